@@ -1,0 +1,31 @@
+#include "platform/DisplayCheck.h"
+#include "platform/QtDialogs.h"
+#include "startup/Application.h"
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+  if (!lullet::haveGraphicalDisplay()) {
+    std::fprintf(stderr, "%s\n", qPrintable(lullet::noDisplayMessage()));
+    return 1;
+  }
+  if (!lullet::canReachDisplay()) {
+    std::fprintf(stderr, "%s\n", qPrintable(lullet::unreachableDisplayMessage()));
+    return 1;
+  }
+
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Lullet"));
+  // The program lives in the tray with its windows hidden; it ends when its last form unloads.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  lullet::QtDialogs dialogs;
+  lullet::Application app(QCoreApplication::applicationDirPath(), dialogs, [] {
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  });
+  app.errors().run([&app] { app.Main(); });
+  return QApplication::exec();
+}

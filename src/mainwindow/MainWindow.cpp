@@ -1,0 +1,81 @@
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/ProtectedMode.h"
+#include "mainwindow/SaveCommand.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorReporter.h"
+#include "platform/FileListBox.h"
+#include "platform/ScrollBar.h"
+#include "platform/TaskbarHint.h"
+#include "platform/TextField.h"
+
+#include <QPushButton>
+
+namespace lullet {
+
+void Lullet::connectHandlers() {
+  ErrorReporter& errors = services_.errors;
+  auto handle = [&errors](Lullet* self, void (Lullet::*handler)()) {
+    return [&errors, self, handler] { errors.run([self, handler] { (self->*handler)(); }); };
+  };
+  connect(Command2, &QPushButton::clicked, this, handle(this, &Lullet::Command2_Click));
+  connect(Command4, &QPushButton::clicked, this, handle(this, &Lullet::Command4_Click));
+  connect(Command5, &QPushButton::clicked, this, handle(this, &Lullet::Command5_Click));
+  connect(RestAfter, &TextField::Change, this, handle(this, &Lullet::RestAfter_Change));
+  connect(RestFor, &TextField::Change, this, handle(this, &Lullet::RestFor_Change));
+  connect(VScroll1, &ScrollBar::Change, this, handle(this, &Lullet::VScroll1_Change));
+  connect(VScroll2, &ScrollBar::Change, this, handle(this, &Lullet::VScroll2_Change));
+  connect(Timer1, &QTimer::timeout, this, &Lullet::Timer1_Timer);
+}
+
+bool Lullet::trayIconShown() const {
+  // The tray icon control is not on the window yet; until it is, the window keeps its taskbar
+  // button so it can always be found.
+  return false;
+}
+
+void Lullet::showEvent(QShowEvent* event) {
+  // The window is not mapped yet when the show event arrives, so the hint goes in as a property.
+  setSkipTaskbar(*this, trayIconShown(), false);
+  Form::showEvent(event);
+}
+
+void Lullet::Command2_Click() {
+  if (trayIconShown()) {
+    hide();
+  } else {
+    showMinimized();
+  }
+}
+
+void Lullet::Command4_Click() { EnterPassword(services_.state, services_.dialogs); }
+
+void Lullet::Command5_Click() {
+  SaveSettingsTellingUser(services_.settings, services_.state, services_.dialogs);
+}
+
+void Lullet::RestAfter_Change() { services_.state.RestAfterMinutes = strictInt16(RestAfter->Text()); }
+
+void Lullet::RestFor_Change() { services_.state.RestForMinutes = strictInt16(RestFor->Text()); }
+
+void Lullet::VScroll1_Change() {
+  RestTimeScrolled(services_.state, services_.dialogs, *VScroll1, *RestAfter);
+}
+
+void Lullet::VScroll2_Change() {
+  RestTimeScrolled(services_.state, services_.dialogs, *VScroll2, *RestFor);
+}
+
+void Lullet::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
+  // Every way of closing asks the same question.
+  const int answer = services_.dialogs.MsgBox(
+      QStringLiteral("Are you sure you wish to exit 'Lullet'? ,If you close now Lullet will no "
+                     "longer run in the background. You can continue with Lullet by clicking on "
+                     "the Minimize button."),
+      box::YesNo, QStringLiteral("Exit Lullet?"));
+  Cancel = answer == box::Yes ? 0 : 1;
+}
+
+void Lullet::Form_Unload(int& /*Cancel*/) { Timer1->stop(); }
+
+}  // namespace lullet

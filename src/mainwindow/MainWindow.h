@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Units.h"
+#include "startup/AppState.h"
+
+#include <QTimer>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace lullet {
+
+class Dialogs;
+class ErrorReporter;
+class FileListBox;
+class ScrollBar;
+class SettingsFile;
+class TextField;
+
+// The settings window, `Lullet`. It owns the rest clock's timer and the lists the rest media come
+// from, and is hidden most of the time.
+class Lullet : public Form {
+  Q_OBJECT
+
+ public:
+  struct Services {
+    AppState& state;
+    Dialogs& dialogs;
+    ErrorReporter& errors;
+    SettingsFile& settings;
+  };
+
+  Lullet(Services services, const Units& units);
+
+  // Controls, reached by name as the rest of the program expects.
+  QLabel* Label3[2] = {};
+  FileListBox* ImageList = nullptr;
+  FileListBox* SoundList = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QLabel* Label1[4] = {};
+  TextField* RestAfter = nullptr;
+  ScrollBar* VScroll1 = nullptr;
+  TextField* RestFor = nullptr;
+  ScrollBar* VScroll2 = nullptr;
+  QFrame* Frame2 = nullptr;
+  QFrame* Line1 = nullptr;
+  QRadioButton* Option1 = nullptr;
+  QRadioButton* Option2 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QFrame* Frame3 = nullptr;
+  QPushButton* Command4 = nullptr;
+  QPushButton* Command5 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command7 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  // Whether a tray icon stands for this window, so that hiding it leaves it reachable.
+  bool trayIconShown() const;
+
+  void Command2_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void RestAfter_Change();
+  void RestFor_Change();
+  void VScroll1_Change();
+  void VScroll2_Change();
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+  void Form_Unload(int& Cancel) override;
+
+ signals:
+  // Every tick of Timer1.
+  void Timer1_Timer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildControls(const Units& units);
+  void setTabOrder();
+  void connectHandlers();
+
+  Services services_;
+};
+
+}  // namespace lullet

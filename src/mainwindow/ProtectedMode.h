@@ -1,0 +1,25 @@
+#pragma once
+
+#include "startup/AppState.h"
+
+namespace lullet {
+
+class Dialogs;
+class ScrollBar;
+class TextField;
+
+// A change of a rest time is refused while protected mode is on and the password has not been
+// entered in this run.
+bool EditAllowed(const AppState& state);
+
+// "Enter Password": asks for the password and unlocks editing when it matches. A wrong answer
+// never locks again what an earlier right one unlocked.
+void EnterPassword(AppState& state, Dialogs& dialogs);
+
+// A rest-time scroll bar moved: copies its value into its text field when editing is allowed,
+// otherwise says why not. The scroll bar keeps its new value either way. Silent while start-up or
+// the wizard fill the controls.
+void RestTimeScrolled(AppState& state, Dialogs& dialogs, const ScrollBar& scrollBar,
+                      TextField& field);
+
+}  // namespace lullet

@@ -1,0 +1,20 @@
+#include "mainwindow/SaveCommand.h"
+
+#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
+#include "settings/SettingsFile.h"
+
+namespace lullet {
+
+bool SaveSettingsTellingUser(SettingsFile& settings, AppState& state, Dialogs& dialogs) {
+  try {
+    settings.SaveSettings(state);
+    return true;
+  } catch (const RuntimeError& e) {
+    dialogs.MsgBox(QStringLiteral("Lullet could not save its settings.\n\n%1").arg(e.description()),
+                   box::Critical, kAppTitle);
+    return false;
+  }
+}
+
+}  // namespace lullet

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace lullet {
+
+// Why a form is being unloaded, as Form_QueryUnload receives it.
+namespace unload_mode {
+inline constexpr int ControlMenu = 0;  // the close box, Alt+F4 or the window manager's close
+inline constexpr int Code = 1;         // the program unloads it
+}  // namespace unload_mode
+
+// A top-level window of the program. Forms are created and destroyed by a FormSlot, which runs
+// their life-cycle handlers; a form never deletes itself.
+class Form : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form(QWidget* parent = nullptr);
+
+  // Runs once, right after the form was created (hidden).
+  virtual void Form_Load() {}
+  // Runs before an unload; setting Cancel to non-zero keeps the form loaded.
+  virtual void Form_QueryUnload(int& Cancel, int UnloadMode);
+  // Runs when the unload goes ahead.
+  virtual void Form_Unload(int& Cancel);
+
+  // Called instead of closing when the user or the window manager asks the window to close, so
+  // the request goes through Form_QueryUnload like every other unload.
+  void setCloseRequestHandler(std::function<void()> handler);
+
+  // Shows the window (modeless) and brings it to the front.
+  void Show();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::function<void()> closeRequested_;
+};
+
+}  // namespace lullet

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/ErrorReporter.h"
+#include "platform/Form.h"
+#include "platform/FormRegistry.h"
+#include "platform/RuntimeError.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace lullet {
+
+// The single instance of one form. The form is created, hidden, on its first reference and runs
+// Form_Load; Unload asks Form_QueryUnload, runs Form_Unload and destroys it. A later reference
+// creates a fresh one, unless the slot was retired.
+template <typename T>
+class FormSlot {
+ public:
+  using Factory = std::function<std::unique_ptr<T>()>;
+
+  FormSlot(FormRegistry& registry, ErrorReporter& errors, Factory factory)
+      : registry_(registry), errors_(errors), factory_(std::move(factory)) {}
+  FormSlot(const FormSlot&) = delete;
+  FormSlot& operator=(const FormSlot&) = delete;
+  ~FormSlot() { delete form_.data(); }
+
+  // The form, created on this first reference. Fails once the slot is retired.
+  T& get() {
+    if (T* form = tryGet()) return *form;
+    throw RuntimeError(91, QStringLiteral("The window has been closed for good."));
+  }
+
+  // The form, created when needed; null once the slot is retired.
+  T* tryGet() {
+    if (retired_) return nullptr;
+    if (!form_) load();
+    return form_.data();
+  }
+
+  // The form when it is loaded, without creating it.
+  T* loaded() const { return form_.data(); }
+  bool isLoaded() const { return !form_.isNull(); }
+  bool isRetired() const { return retired_; }
+
+  // Shows the form, modeless; creates it first when needed.
+  void Show() { get().Show(); }
+
+  // Unloads the form. Returns false when Form_QueryUnload kept it or it was not loaded.
+  bool Unload(int mode = unload_mode::Code) {
+    if (!form_ || unloading_) return false;
+    unloading_ = true;
+    QPointer<T> form = form_;
+    int cancel = 0;
+    try {
+      form->Form_QueryUnload(cancel, mode);
+      if (cancel == 0 && form) form->Form_Unload(cancel);
+    } catch (...) {
+      unloading_ = false;
+      throw;
+    }
+    unloading_ = false;
+    if (cancel != 0 || !form) return false;
+    if (retireOnUnload_) retired_ = true;
+    destroy();
+    return true;
+  }
+
+  // With this set, a form that was unloaded is never created again.
+  void setRetireOnUnload(bool retire) { retireOnUnload_ = retire; }
+
+  // After this no reference brings the form back; a loaded form is destroyed without asking.
+  void retire() {
+    retired_ = true;
+    if (form_) destroy();
+  }
+
+ private:
+  void load() {
+    std::unique_ptr<T> created = factory_();
+    form_ = created.release();
+    form_->setCloseRequestHandler(
+        [this] { errors_.run([this] { Unload(unload_mode::ControlMenu); }); });
+    registry_.formLoaded();
+    form_->Form_Load();
+  }
+
+  void destroy() {
+    T* form = form_.data();
+    form_.clear();
+    form->hide();
+    // A handler of the form may still be on the stack (a button that unloads its own window), so
+    // the widget is deleted once control is back in the event loop.
+    form->deleteLater();
+    registry_.formUnloaded();
+  }
+
+  FormRegistry& registry_;
+  ErrorReporter& errors_;
+  Factory factory_;
+  QPointer<T> form_;
+  bool unloading_ = false;
+  bool retired_ = false;
+  bool retireOnUnload_ = false;
+};
+
+}  // namespace lullet

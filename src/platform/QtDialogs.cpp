@@ -1,0 +1,44 @@
+#include "platform/QtDialogs.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace lullet {
+
+int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title) {
+  QMessageBox messageBox;
+  messageBox.setWindowTitle(title.isEmpty() ? kAppTitle : title);
+  messageBox.setText(prompt);
+  if (buttons & box::Critical) {
+    messageBox.setIcon(QMessageBox::Critical);
+  } else if (buttons & box::Information) {
+    messageBox.setIcon(QMessageBox::Information);
+  }
+  if ((buttons & 7) == box::YesNo) {
+    messageBox.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    messageBox.setDefaultButton(QMessageBox::Yes);
+    // A Yes/No question has no cancel: Escape and the close box must not answer it.
+    messageBox.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+  } else {
+    messageBox.setStandardButtons(QMessageBox::Ok);
+  }
+  const int answer = messageBox.exec();
+  if (answer == QMessageBox::Yes) return box::Yes;
+  if (answer == QMessageBox::No) return box::No;
+  return box::Ok;
+}
+
+QString QtDialogs::InputBox(const QString& prompt, const QString& title,
+                            const QString& defaultText, bool masked) {
+  QInputDialog dialog;
+  dialog.setWindowTitle(title.isEmpty() ? kAppTitle : title);
+  dialog.setLabelText(prompt);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+  dialog.setTextValue(defaultText);
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.textValue();
+}
+
+}  // namespace lullet

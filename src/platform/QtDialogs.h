@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+namespace lullet {
+
+// Dialogs shown with QMessageBox and QInputDialog. Both are modal for the whole application.
+class QtDialogs final : public Dialogs {
+ public:
+  int MsgBox(const QString& prompt, int buttons, const QString& title) override;
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                   bool masked) override;
+};
+
+}  // namespace lullet

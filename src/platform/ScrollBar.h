@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QScrollBar>
+
+namespace lullet {
+
+// A vertical scroll bar with the program's rules: its value changes only within Min..Max
+// (anything else fails with "Invalid property value"), and Change is raised synchronously on every
+// change of the value, by the user or by code, and only when the value differs.
+class ScrollBar : public QScrollBar {
+  Q_OBJECT
+
+ public:
+  explicit ScrollBar(QWidget* parent = nullptr);
+
+  int Min() const { return minimum(); }
+  int Max() const { return maximum(); }
+  int Value() const { return value(); }
+
+  // Changing a bound pulls the value inside the new range, which raises Change.
+  void setMin(int min);
+  void setMax(int max);
+  void setValueChecked(int value);
+
+ signals:
+  void Change();
+};
+
+}  // namespace lullet

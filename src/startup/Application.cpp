@@ -1,0 +1,70 @@
+#include "startup/Application.h"
+
+#include "platform/FileListBox.h"
+#include "platform/ScrollBar.h"
+#include "platform/TextField.h"
+
+namespace lullet {
+
+Application::Application(QString appFolder, Dialogs& dialogs, std::function<void()> quit)
+    : appFolder_(std::move(appFolder)),
+      dialogs_(dialogs),
+      errors_(dialogs),
+      settings_(settingsPath(appFolder_), writer_),
+      registry_(std::move(quit)),
+      units_(Units::forScreen(nullptr)),
+      lullet_(registry_, errors_,
+              [this] {
+                return std::make_unique<Lullet>(
+                    Lullet::Services{state_, dialogs_, errors_, settings_}, units_);
+              }),
+      form1_(registry_, errors_, [this] {
+        return std::make_unique<Form1>(
+            Form1::Services{state_, dialogs_, errors_, settings_, lullet_,
+                            [this] { form1_.Unload(); }},
+            units_);
+      }) {
+  // Once the user has chosen to exit, nothing brings the settings window back.
+  lullet_.setRetireOnUnload(true);
+}
+
+void Application::Main() {
+  state_.ShowCountdown = kTrue;
+  Lullet& main = lullet_.get();  // created here, hidden
+  main.Timer1->start();
+  main.ImageList->setPattern(QStringLiteral("*.jpg;*.bmp;*.wmf;*.gif"));
+  main.ImageList->setPath(appFolder_);
+  main.SoundList->setPath(appFolder_);
+
+  // Any failure from here on means the settings can't be used: treat it as a first run.
+  try {
+    loadSettingsIntoControls();
+  } catch (const std::exception&) {
+    startUpFailed();
+  }
+}
+
+void Application::loadSettingsIntoControls() {
+  settings_.LoadSettings(state_);
+  Lullet& main = lullet_.get();
+  state_.Loading = kTrue;
+  main.VScroll1->setMax(59);
+  main.VScroll1->setMin(1);
+  main.VScroll2->setMax(59);
+  main.VScroll2->setMin(1);
+  main.VScroll1->setValueChecked(state_.RestAfterMinutes);
+  main.VScroll2->setValueChecked(state_.RestForMinutes);
+  main.RestFor->setText(QString::number(state_.RestForMinutes));
+  main.RestAfter->setText(QString::number(state_.RestAfterMinutes));
+  state_.Loading = kFalse;
+  main.Show();
+}
+
+void Application::startUpFailed() {
+  state_.Loading = kFalse;
+  state_.RestAfterMinutes = 30;
+  state_.RestForMinutes = 1;
+  form1_.Show();
+}
+
+}  // namespace lullet

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "mainwindow/MainWindow.h"
+#include "platform/ErrorReporter.h"
+#include "platform/FormRegistry.h"
+#include "platform/FormSlot.h"
+#include "platform/Units.h"
+#include "settings/AtomicFileWriter.h"
+#include "settings/SettingsFile.h"
+#include "startup/AppState.h"
+#include "startup/FirstRunWizard.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace lullet {
+
+class Dialogs;
+
+// The composition root: owns the shared state, the services and every form, and runs start-up.
+class Application {
+ public:
+  // `appFolder` holds the program and its settings file; `quit` ends the event loop once the last
+  // form has been unloaded.
+  Application(QString appFolder, Dialogs& dialogs, std::function<void()> quit);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Start-up: the countdown and timer on, the file lists pointed at the program's folder, the
+  // settings read and put into the controls, then the settings window shown; when the settings
+  // can't be read or used, the default rest times and the first-run wizard instead.
+  void Main();
+
+  AppState& state() { return state_; }
+  ErrorReporter& errors() { return errors_; }
+  FormRegistry& forms() { return registry_; }
+  FormSlot<Lullet>& lullet() { return lullet_; }
+  FormSlot<Form1>& form1() { return form1_; }
+  const QString& appFolder() const { return appFolder_; }
+
+ private:
+  void loadSettingsIntoControls();
+  void startUpFailed();
+
+  QString appFolder_;
+  Dialogs& dialogs_;
+  AppState state_;
+  ErrorReporter errors_;
+  AtomicFileWriter writer_;
+  SettingsFile settings_;
+  FormRegistry registry_;
+  Units units_;
+  FormSlot<Lullet> lullet_;
+  FormSlot<Form1> form1_;
+};
+
+}  // namespace lullet

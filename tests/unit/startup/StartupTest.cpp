@@ -1,0 +1,197 @@
+// Start-up from each kind of settings file, and the first-run wizard's two choices.
+#include "platform/ScrollBar.h"
+#include "platform/TextField.h"
+#include "settings/Password.h"
+#include "startup/Application.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SettingsLines.h"
+#include "support/TempAppFolder.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace lullet;
+
+namespace {
+const QString kOptions = QStringLiteral("Options.dat");
+}
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::TempAppFolder> folder;
+  std::unique_ptr<test::ScriptedDialogs> dialogs;
+  std::unique_ptr<Application> app;
+  int quits = 0;
+
+  void start() {
+    app = std::make_unique<Application>(folder->path(), *dialogs, [this] { ++quits; });
+    app->Main();
+  }
+  Lullet& main() { return app->lullet().get(); }
+
+ private slots:
+  void init() {
+    folder = std::make_unique<test::TempAppFolder>();
+    dialogs = std::make_unique<test::ScriptedDialogs>();
+    quits = 0;
+  }
+  void cleanup() {
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void firstRunShowsTheWizard() {
+    start();
+    const AppState& state = app->state();
+    QVERIFY(app->form1().isLoaded());
+    QVERIFY(app->form1().get().isVisible());
+    QVERIFY(!main().isVisible());
+    QCOMPARE(state.RestAfterMinutes, 30);
+    QCOMPARE(state.RestForMinutes, 1);
+    QCOMPARE(state.ProtectedMode, QString());
+    QCOMPARE(state.Password, QString());
+    QCOMPARE(state.Loading, kFalse);
+    QCOMPARE(state.ShowCountdown, kTrue);
+    QVERIFY(main().Timer1->isActive());
+    QCOMPARE(main().Timer1->interval(), 1000);
+    QVERIFY(dialogs->shown.isEmpty());
+  }
+
+  void validFileFillsTheControlsSilently() {
+    QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({"True", "", "1", "20"})));
+    QVERIFY(folder->writeBytes(QStringLiteral("a.JPG"), "x"));
+    QVERIFY(folder->writeBytes(QStringLiteral("b.gif"), "x"));
+    QVERIFY(folder->writeBytes(QStringLiteral("ding.wav"), "x"));
+    start();
+    QCOMPARE(main().VScroll1->Value(), 20);
+    QCOMPARE(main().VScroll2->Value(), 1);
+    QCOMPARE(main().RestAfter->Text(), QStringLiteral("20"));
+    QCOMPARE(main().RestFor->Text(), QStringLiteral("1"));
+    QCOMPARE(app->state().RestAfterMinutes, 20);
+    QCOMPARE(app->state().RestForMinutes, 1);
+    QCOMPARE(app->state().Loading, kFalse);
+    QVERIFY(dialogs->shown.isEmpty());  // no refusal although protected mode is on
+    QVERIFY(main().isVisible());
+    QVERIFY(!app->form1().isLoaded());
+    QCOMPARE(main().ImageList->ListCount(), 2);
+    QCOMPARE(main().SoundList->ListCount(), 1);
+  }
+
+  void unusableFilesLeadToTheWizard_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("rest after 0") << test::settingsBytes({"False", "", "1", "0"});
+    QTest::newRow("rest after 60") << test::settingsBytes({"False", "", "1", "60"});
+    QTest::newRow("rest for 60") << test::settingsBytes({"False", "", "60", "20"});
+    QTest::newRow("beyond 16 bits") << test::settingsBytes({"False", "", "1", "40000"});
+    QTest::newRow("not a number") << test::settingsBytes({"False", "", "1", "abc"});
+    QTest::newRow("bad code") << QByteArray("97**\r\n\r\n49*\r\n50*\r\n");
+    QTest::newRow("binary") << QByteArray("\x00\xff\x13\x37garbage\n\x01", 17);
+    QTest::newRow("huge line") << QByteArray(3 * 1024 * 1024, '7');
+  }
+  void unusableFilesLeadToTheWizard() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(folder->writeBytes(kOptions, bytes));
+    start();
+    QVERIFY(app->form1().isLoaded());
+    QVERIFY(!main().isVisible());
+    QCOMPARE(app->state().Loading, kFalse);
+    QCOMPARE(app->state().RestAfterMinutes, 30);
+    QCOMPARE(app->state().RestForMinutes, 1);
+    QVERIFY(dialogs->shown.isEmpty());
+  }
+
+  void twoLineFileKeepsWhatWasRead() {
+    AppState stored;
+    SetPassword(stored, QStringLiteral("kept"));
+    QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({"True", stored.Password})));
+    start();
+    QCOMPARE(app->state().ProtectedMode, QStringLiteral("True"));
+    QCOMPARE(app->state().Password, stored.Password);
+    QCOMPARE(app->state().RestAfterMinutes, 30);
+    QVERIFY(app->form1().isLoaded());
+
+    // "No" in the wizard writes the password back unchanged.
+    app->form1().get().Option2->setChecked(true);
+    app->form1().get().Command1->click();
+    const QStringList lines = test::decodedLines(folder->readBytes(kOptions));
+    QCOMPARE(lines, (QStringList{"False", stored.Password, "1", "30"}));
+  }
+
+  void wizardWithoutProtectedMode() {
+    start();
+    Form1& wizard = app->form1().get();
+    QVERIFY(wizard.Option2->isChecked());
+    wizard.Command1->click();
+    QCOMPARE(folder->readBytes(kOptions), QByteArray("70*97*108*115*101*\r\n\r\n49*\r\n51*48*\r\n"));
+    QCOMPARE(main().RestAfter->Text(), QStringLiteral("5"));
+    QCOMPARE(main().RestFor->Text(), QStringLiteral("5"));
+    QCOMPARE(main().VScroll1->Value(), 5);
+    QCOMPARE(main().VScroll2->Value(), 5);
+    QCOMPARE(app->state().RestAfterMinutes, 5);
+    QCOMPARE(app->state().RestForMinutes, 5);
+    QVERIFY(dialogs->shown.isEmpty());
+    QVERIFY(!app->form1().isLoaded());
+    QVERIFY(main().isVisible());
+    QCOMPARE(app->forms().loadedCount(), 1);
+    for (ScrollBar* bar : {main().VScroll1, main().VScroll2}) {
+      QCOMPARE(bar->Min(), 1);
+      QCOMPARE(bar->Max(), 59);
+    }
+  }
+
+  void wizardWithProtectedMode_data() {
+    QTest::addColumn<QString>("typed");  // null: the box is cancelled
+    QTest::newRow("password typed") << QStringLiteral("Rest Now!");
+    QTest::newRow("box cancelled") << QString();
+  }
+  void wizardWithProtectedMode() {
+    QFETCH(QString, typed);
+    start();
+    Form1& wizard = app->form1().get();
+    wizard.Option1->setChecked(true);
+    if (!typed.isNull()) dialogs->inputs.enqueue(typed);
+    wizard.Command1->click();
+
+    QCOMPARE(dialogs->shown.size(), 1);
+    QCOMPARE(dialogs->shown[0].prompt,
+             QStringLiteral("Please enter a password that will let you edit the rest times."));
+    QCOMPARE(dialogs->shown[0].title, QStringLiteral("Password Entry"));
+    QVERIFY(dialogs->shown[0].masked);
+    const AppState& state = app->state();
+    QCOMPARE(state.ProtectedMode, QStringLiteral("True"));
+    QCOMPARE(state.Unlocked, kFalse);
+    QVERIFY(PasswordMatches(state, typed.isNull() ? QString() : typed));
+    QVERIFY(!PasswordMatches(state, QStringLiteral("other")));
+    const QStringList lines = test::decodedLines(folder->readBytes(kOptions));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], state.Password);
+    QVERIFY(lines[1].startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(!folder->readBytes(kOptions).contains("Rest Now"));
+  }
+
+  void closingTheWizardSavesNothingAndKeepsRunning() {
+    start();
+    app->form1().get().close();
+    QVERIFY(!app->form1().isLoaded());
+    QVERIFY(!QFile::exists(folder->filePath(kOptions)));
+    QCOMPARE(quits, 0);
+    QVERIFY(!app->state().protectedModeOn());
+    // With no tray icon to come back through, the settings window stays reachable.
+    QVERIFY(main().isVisible());
+  }
+
+  void failedWizardSaveIsReportedAndTheProgramGoesOn() {
+    start();
+    QVERIFY(QDir(folder->path()).mkdir(kOptions));  // a folder where the file should go
+    app->form1().get().Command1->click();
+    QCOMPARE(dialogs->shown.size(), 1);
+    QVERIFY(dialogs->shown[0].prompt.startsWith(QStringLiteral("Lullet could not save")));
+    QVERIFY(main().isVisible());
+    QCOMPARE(app->state().RestAfterMinutes, 5);
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"
