@@ -83,7 +83,7 @@ class Lullet : public Form {
 
  private:
   void buildControls(const Units& units);
-  void setTabOrder();
+  void applyTabOrder();
   void connectHandlers();
 
   Services services_;

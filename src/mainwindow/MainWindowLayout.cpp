@@ -6,6 +6,7 @@
 #include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
+#include "platform/WrappingButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,13 +52,16 @@ Lullet::Lullet(Services services, const Units& units) : services_(services) {
   setWindowIcon(appIcon());
   setFixedSize(units.pixelsX(6855), units.pixelsY(3870));
   buildControls(units);
-  setTabOrder();
+  applyTabOrder();
   connectHandlers();
   Timer1->start();
 }
 
 void Lullet::buildControls(const Units& units) {
-  const QFont plain = QApplication::font();
+  // Children of Frame1 would inherit its underlined caption font; give them the plain one.
+  QFont plain = QApplication::font();
+  plain.setUnderline(false);
+  plain.setBold(false);
 
   Label3[0] = make<QLabel>(this, QStringLiteral("Label3(0)"), units, QRect(0, 0, 1215, 375),
                            QStringLiteral("Images."));
@@ -114,19 +118,17 @@ void Lullet::buildControls(const Units& units) {
     field->QLineEdit::setText(QStringLiteral("1"));
   }
 
-  Option1 = make<QRadioButton>(Frame1, QStringLiteral("Option1"), units, QRect(3240, 240, 1575, 255),
+  Option1 = make<OptionButton>(Frame1, QStringLiteral("Option1"), units, QRect(3240, 240, 1575, 255),
                                QStringLiteral("Center Image"));
-  Option2 = make<QRadioButton>(Frame1, QStringLiteral("Option2"), units, QRect(3240, 480, 1575, 375),
+  Option2 = make<OptionButton>(Frame1, QStringLiteral("Option2"), units, QRect(3240, 480, 1575, 375),
                                QStringLiteral("Wallpaper Image"));
-  Check1 = make<QCheckBox>(Frame1, QStringLiteral("Check1"), units, QRect(3240, 1080, 1575, 555),
+  Check1 = make<CheckBox>(Frame1, QStringLiteral("Check1"), units, QRect(3240, 1080, 1575, 555),
                            QStringLiteral("Randomly select images and sounds"));
   Option1->setChecked(true);
   for (QWidget* widget : std::initializer_list<QWidget*>{Option1, Option2, Check1}) {
     widget->setFont(plain);
     widget->raise();
   }
-  // The check box caption needs two lines in its box.
-  Check1->setStyleSheet(QStringLiteral("QCheckBox { padding: 0px; }"));
 
   Frame3 = make<QFrame>(this, QStringLiteral("Frame3"), units, QRect(5040, 240, 1815, 3615));
   Frame3->setFrameShape(QFrame::StyledPanel);
@@ -151,10 +153,10 @@ void Lullet::buildControls(const Units& units) {
   Timer1->setInterval(1000);
 }
 
-void Lullet::setTabOrder() {
+void Lullet::applyTabOrder() {
   QWidget* order[] = {ImageList, SoundList, VScroll1, RestFor,  VScroll2, RestAfter, Option1, Option2,
                       Command1,  Command2,  Command3, Command4, Command5, Command7,   Check1};
-  for (QWidget* widget : order) widget->setFocusPolicy(widget->focusPolicy() | Qt::TabFocus);
+  for (QWidget* widget : order) widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(widget->focusPolicy() | Qt::TabFocus));
   for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

@@ -34,8 +34,9 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
 
 void setSkipTaskbar(QWidget& window, bool skip, bool mapped) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11) return;
+  if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) return;
   xcb_connection_t* connection = x11->connection();
+  if (!connection) return;
   const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
   const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
   const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");

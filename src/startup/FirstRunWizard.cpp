@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SaveCommand.h"
 #include "platform/Dialogs.h"
+#include "platform/WrappingButton.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "settings/Password.h"
@@ -51,11 +52,11 @@ Form1::Form1(Services services, const Units& units) : services_(std::move(servic
   Line1->setFrameShadow(QFrame::Sunken);
   units.place(*Line1, 120, 1905, 5520, 30);
 
-  Option1 = new QRadioButton(
+  Option1 = new OptionButton(
       QStringLiteral("Yes ,let me use protected mode , I want to be forced to take a rest."), this);
   Option1->setObjectName(QStringLiteral("Option1"));
   units.place(*Option1, 360, 2160, 4695, 495);
-  Option2 = new QRadioButton(
+  Option2 = new OptionButton(
       QStringLiteral("No , I want to be able to ignore the rest and get back to work."), this);
   Option2->setObjectName(QStringLiteral("Option2"));
   units.place(*Option2, 360, 2760, 4695, 495);

@@ -1,4 +1,5 @@
 // Start-up from each kind of settings file, and the first-run wizard's two choices.
+#include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "settings/Password.h"
