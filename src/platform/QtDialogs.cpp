@@ -18,8 +18,6 @@ int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title) 
   if ((buttons & 7) == box::YesNo) {
     messageBox.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     messageBox.setDefaultButton(QMessageBox::Yes);
-    // A Yes/No question has no cancel: Escape and the close box must not answer it.
-    messageBox.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
   } else {
     messageBox.setStandardButtons(QMessageBox::Ok);
   }
