@@ -1,0 +1,146 @@
+#include "settings/AtomicFileWriter.h"
+
+#include "platform/RuntimeError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lullet {
+
+// Out of line, so the interface's vtable has one home.
+FileWriter::~FileWriter() = default;
+
+namespace {
+
+QString folderOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  if (slash < 0) return QStringLiteral(".");
+  if (slash == 0) return QStringLiteral("/");
+  return path.left(slash);
+}
+
+RuntimeError saveError(int error, const QString& path, const QString& folder) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return RuntimeError(err::DiskFull,
+                          QStringLiteral("The disk is full: the settings could not be "
+                                         "saved to %1.")
+                              .arg(path));
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return RuntimeError(err::PermissionDenied,
+                          QStringLiteral("The folder %1 is not writable: the settings could not be "
+                                         "saved.")
+                              .arg(folder));
+    case ENOENT:
+    case ENOTDIR:
+      return RuntimeError(err::PathNotFound,
+                          QStringLiteral("The folder %1 does not exist: the settings could not be "
+                                         "saved.")
+                              .arg(folder));
+    default:
+      return RuntimeError(err::PathFileAccess,
+                          QStringLiteral("The settings could not be saved to %1: %2.")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+  }
+}
+
+// The permissions a newly created file would get. umask() can only be read by setting it, so it is
+// set and put straight back; the program has one thread, so nothing else creates a file meanwhile.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666) & ~mask;
+}
+
+// The temporary file: closed and removed on every way out, unless it was renamed into place.
+class TempFile {
+ public:
+  explicit TempFile(QByteArray name_template) : name_(std::move(name_template)) {
+    fd_ = ::mkstemp(name_.data());
+    created_ = fd_ >= 0;
+  }
+  ~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (created_ && !renamed_) ::unlink(name_.constData());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  int fd() const { return fd_; }
+  const char* name() const { return name_.constData(); }
+
+  // Returns errno on failure, 0 on success; the descriptor is gone either way.
+  int close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    // Linux releases the descriptor even when close() is interrupted, and the data was already
+    // flushed by fsync(), so EINTR is not a failure here.
+    return (result == 0 || errno == EINTR) ? 0 : errno;
+  }
+  void markRenamed() { renamed_ = true; }
+
+ private:
+  QByteArray name_;
+  int fd_ = -1;
+  bool created_ = false;
+  bool renamed_ = false;
+};
+
+// Returns errno on failure, 0 once every byte is written.
+int writeAll(int fd, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    // A regular file only writes nothing when there is no room for anything.
+    if (written == 0) return ENOSPC;
+    data += written;
+    left -= written;
+  }
+  return 0;
+}
+
+// Makes the rename itself durable. The new file is already in place when this runs, so a folder
+// that cannot be synced (some file systems refuse) is not reported as a failed save.
+void syncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void AtomicFileWriter::writeFile(const QString& path, const QByteArray& bytes) {
+  const QString folder = folderOf(path);
+  TempFile temp(QFile::encodeName(path + QStringLiteral(".XXXXXX")));
+  if (temp.fd() < 0) throw saveError(errno, path, folder);
+
+  int error = writeAll(temp.fd(), bytes);
+  if (error == 0 && ::fsync(temp.fd()) != 0) error = errno;
+  // mkstemp() creates the file as 0600; the settings file gets the usual permissions instead.
+  if (error == 0 && ::fchmod(temp.fd(), newFileMode()) != 0) error = errno;
+  if (error == 0) error = temp.close();
+  if (error == 0 && ::rename(temp.name(), QFile::encodeName(path).constData()) != 0) error = errno;
+  if (error != 0) throw saveError(error, path, folder);
+  temp.markRenamed();
+
+  syncFolder(folder);
+}
+
+}  // namespace lullet

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "startup/AppState.h"
+
+#include <QString>
+
+// The protected-mode password is kept only as an Argon2id PHC string (salted, one-way). The typed
+// text is hashed and then wiped; nothing holds on to it.
+namespace lullet {
+
+// AppState::Password becomes the stored form of `typed`, with a fresh random salt. An empty text
+// gets a stored form like any other. Fails with RuntimeError 7 when the hash cannot get its
+// memory.
+void SetPassword(AppState& state, const QString& typed);
+
+// True when `typed` is the password AppState::Password was made from; with no password stored,
+// true exactly for an empty text.
+bool PasswordMatches(const AppState& state, const QString& typed);
+
+// True when `text` is an Argon2id PHC string that can be verified, as opposed to a password that an
+// older settings file held in plain form.
+bool IsStoredPassword(const QString& text);
+
+// True when checking a password against the stored form `text` costs no more than a desktop can
+// afford (at most 1 GiB of memory and 16 passes). A hand-edited settings file could otherwise make
+// every password check eat all memory.
+bool StoredPasswordCostIsBounded(const QString& text);
+
+}  // namespace lullet

@@ -1,0 +1,106 @@
+#include "settings/Password.h"
+
+#include <QtTest>
+
+using lullet::AppState;
+using lullet::IsStoredPassword;
+using lullet::PasswordMatches;
+using lullet::SetPassword;
+
+namespace {
+
+// Made by libsodium with other parameters than the program's (t=3, 32 MiB), password "legacy".
+const QString kOtherParameters = QStringLiteral(
+    "$argon2id$v=19$m=32768,t=3,p=1$jXriAsmAoKRBP5YybmasAA$"
+    "FXELIsomp2sJnQu9NlYyvBkAYPKyFq43rhA3XesRAWo");
+// The same password hashed with Argon2i, which the program does not use.
+const QString kArgon2i = QStringLiteral(
+    "$argon2i$v=19$m=32768,t=3,p=1$UJ4hQy2Akt+9z91UHMeagw$"
+    "z0MyrUwpqwHHUXjupw5kTssVsyFHYLau+g/E5NVXK7k");
+
+}  // namespace
+
+class PasswordTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void storedFormIsSaltedArgon2id() {
+    AppState first;
+    AppState second;
+    SetPassword(first, QStringLiteral("same text"));
+    SetPassword(second, QStringLiteral("same text"));
+    QVERIFY(first.Password.startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(!first.Password.contains(QStringLiteral("same text")));
+    QVERIFY(IsStoredPassword(first.Password));
+    QVERIFY(first.Password != second.Password);  // a fresh salt each time
+    QVERIFY(PasswordMatches(first, QStringLiteral("same text")));
+    QVERIFY(PasswordMatches(second, QStringLiteral("same text")));
+  }
+
+  void matches_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("matches");
+    QTest::addRow("same") << "s3cret Pass"
+                          << "s3cret Pass" << true;
+    QTest::addRow("case differs") << "s3cret Pass"
+                                  << "s3cret pass" << false;
+    QTest::addRow("trailing blank") << "s3cret Pass"
+                                    << "s3cret Pass " << false;
+    QTest::addRow("prefix") << "s3cret Pass"
+                            << "s3cret" << false;
+    QTest::addRow("empty typed") << "s3cret Pass"
+                                 << "" << false;
+    QTest::addRow("non-ASCII same")
+        << QStringLiteral("p\u00e4ss\u20ac") << QStringLiteral("p\u00e4ss\u20ac") << true;
+    QTest::addRow("non-ASCII differs")
+        << QStringLiteral("p\u00e4ss\u20ac") << QStringLiteral("pass\u20ac") << false;
+    QTest::addRow("empty password, empty typed") << ""
+                                                 << "" << true;
+    QTest::addRow("empty password, blank typed") << ""
+                                                 << " " << false;
+  }
+  void matches() {
+    QFETCH(QString, password);
+    QFETCH(QString, typed);
+    QFETCH(bool, matches);
+    AppState state;
+    SetPassword(state, password);
+    QVERIFY(!state.Password.isEmpty());  // even an empty password gets a stored form
+    QCOMPARE(PasswordMatches(state, typed), matches);
+  }
+
+  void noPasswordMatchesOnlyEmptyText() {
+    const AppState state;
+    QVERIFY(PasswordMatches(state, QString()));
+    QVERIFY(!PasswordMatches(state, QStringLiteral(" ")));
+    QVERIFY(!PasswordMatches(state, QStringLiteral("x")));
+  }
+
+  void otherParametersStillVerify() {
+    AppState state;
+    state.Password = kOtherParameters;
+    QVERIFY(IsStoredPassword(kOtherParameters));
+    QVERIFY(PasswordMatches(state, QStringLiteral("legacy")));
+    QVERIFY(!PasswordMatches(state, QStringLiteral("Legacy")));
+  }
+
+  void isStoredPasswordRefuses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addRow("empty") << "";
+    QTest::addRow("plain password") << "hunter2";
+    QTest::addRow("prefix only") << "$argon2id$";
+    QTest::addRow("no salt or hash") << "$argon2id$v=19$m=32768,t=3,p=1$";
+    QTest::addRow("truncated hash") << kOtherParameters.left(kOtherParameters.size() - 30);
+    QTest::addRow("other function") << kArgon2i;
+    QTest::addRow("leading blank") << (u' ' + kOtherParameters);
+    QTest::addRow("embedded code 0") << (kOtherParameters + QChar(0) + u'x');
+  }
+  void isStoredPasswordRefuses() {
+    QFETCH(QString, text);
+    QVERIFY(!IsStoredPassword(text));
+  }
+};
+
+QTEST_GUILESS_MAIN(PasswordTest)
+#include "PasswordTest.moc"

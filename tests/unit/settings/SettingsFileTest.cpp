@@ -1,0 +1,307 @@
+#include "platform/RuntimeError.h"
+#include "settings/AtomicFileWriter.h"
+#include "settings/FieldCodec.h"
+#include "settings/Password.h"
+#include "settings/SettingsFile.h"
+#include "support/SettingsLines.h"
+#include "support/TempAppFolder.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <optional>
+
+using lullet::AppState;
+using lullet::RuntimeError;
+using lullet::SettingsFile;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kOverflow = 6;
+constexpr int kFileNotFound = 53;
+constexpr int kInputPastEnd = 62;
+constexpr int kNoFolder = -100;
+
+QByteArray enc(const QString& text) { return lullet::EncodeField(text).toLatin1(); }
+
+// A file of the given setting texts, each line encoded and ended by CR LF.
+QByteArray fileOf(const QStringList& texts) {
+  QByteArray bytes;
+  for (const QString& text : texts) bytes += enc(text) + "\r\n";
+  return bytes;
+}
+
+// Values no load would produce, so a test sees which settings a load has set.
+AppState untouchedState() {
+  AppState state;
+  state.ProtectedMode = QStringLiteral("untouched");
+  state.Password = QStringLiteral("untouched");
+  state.RestForMinutes = 99;
+  state.RestAfterMinutes = 99;
+  return state;
+}
+
+// Records the writes instead of doing them.
+class RecordingWriter : public lullet::FileWriter {
+ public:
+  void writeFile(const QString& path, const QByteArray& bytes) override {
+    writes.append({path, bytes});
+  }
+  QList<QPair<QString, QByteArray>> writes;
+};
+
+}  // namespace
+
+class SettingsFileTest : public QObject {
+  Q_OBJECT
+
+ private:
+  lullet::AtomicFileWriter writer_;
+  QString storedPassword_;  // the stored form of "pw"
+
+  // Loads `bytes` as Options.dat into `state`; the RuntimeError number, kOk, or kNoFolder when the
+  // file could not even be set up.
+  int load(const QByteArray& bytes, AppState& state) {
+    lullet::test::TempAppFolder folder;
+    if (!folder.writeBytes(QStringLiteral("Options.dat"), bytes)) return kNoFolder;
+    SettingsFile file(lullet::settingsPath(folder.path()), writer_);
+    try {
+      file.LoadSettings(state);
+      return kOk;
+    } catch (const RuntimeError& e) {
+      return e.number();
+    }
+  }
+
+ private slots:
+  void initTestCase() {
+    AppState state;
+    lullet::SetPassword(state, QStringLiteral("pw"));
+    storedPassword_ = state.Password;
+  }
+
+  void settingsPathJoinsOnce() {
+    QCOMPARE(lullet::settingsPath(QStringLiteral("/opt/lullet")),
+             QStringLiteral("/opt/lullet/Options.dat"));
+    QCOMPARE(lullet::settingsPath(QStringLiteral("/")), QStringLiteral("/Options.dat"));
+  }
+
+  void saveWritesWorkedExample() {
+    lullet::test::TempAppFolder folder;
+    SettingsFile file(lullet::settingsPath(folder.path()), writer_);
+    AppState state;
+    state.ProtectedMode = QStringLiteral("False");
+    state.RestForMinutes = 1;
+    state.RestAfterMinutes = 30;
+    file.SaveSettings(state);
+    QCOMPARE(folder.readBytes(QStringLiteral("Options.dat")),
+             QByteArray("70*97*108*115*101*\r\n\r\n49*\r\n51*48*\r\n"));
+    QCOMPARE(folder.entries(), QStringList{QStringLiteral("Options.dat")});
+    QCOMPARE(state.CodecResult, QStringLiteral("51*48*"));
+  }
+
+  // One write of the whole file is what makes a save all or nothing.
+  void saveIsOneWrite() {
+    RecordingWriter recorder;
+    SettingsFile file(QStringLiteral("/somewhere/Options.dat"), recorder);
+    AppState state;
+    state.ProtectedMode = QStringLiteral("True");
+    state.RestForMinutes = -5;
+    state.RestAfterMinutes = 0;
+    file.SaveSettings(state);
+    QCOMPARE(recorder.writes.size(), 1);
+    QCOMPARE(recorder.writes[0].first, QStringLiteral("/somewhere/Options.dat"));
+    QCOMPARE(recorder.writes[0].second, QByteArray("84*114*117*101*\r\n\r\n45*53*\r\n48*\r\n"));
+  }
+
+  void saveThenLoadGivesSameSettings() {
+    lullet::test::TempAppFolder folder;
+    SettingsFile file(lullet::settingsPath(folder.path()), writer_);
+    AppState saved;
+    saved.ProtectedMode = QStringLiteral("True");
+    lullet::SetPassword(saved, QStringLiteral("s3cret Pass"));
+    saved.RestForMinutes = 7;
+    saved.RestAfterMinutes = 42;
+    file.SaveSettings(saved);
+
+    AppState loaded;
+    file.LoadSettings(loaded);
+    QCOMPARE(loaded.ProtectedMode, saved.ProtectedMode);
+    QCOMPARE(loaded.Password, saved.Password);
+    QCOMPARE(loaded.RestForMinutes, saved.RestForMinutes);
+    QCOMPARE(loaded.RestAfterMinutes, saved.RestAfterMinutes);
+    QVERIFY(lullet::PasswordMatches(loaded, QStringLiteral("s3cret Pass")));
+    for (const QString& other :
+         {QStringLiteral("s3cret pass"), QString(), QStringLiteral("s3cret Pass ")}) {
+      QVERIFY2(!lullet::PasswordMatches(loaded, other), qPrintable(other));
+    }
+  }
+
+  // A hand-edited hash that would make every password check take gigabytes is refused with the
+  // file, so start-up treats it as a first run instead of hanging or running out of memory.
+  void overlyCostlyStoredPasswordIsRefused() {
+    QString costly = storedPassword_;
+    QVERIFY(costly.contains(QStringLiteral("m=65536,")));
+    costly.replace(QStringLiteral("m=65536,"), QStringLiteral("m=4194304,"));
+    AppState state;
+    QCOMPARE(load(lullet::test::settingsBytes({"True", costly, "1", "30"}), state),
+             lullet::err::InvalidCall);
+    QVERIFY(state.Password.isEmpty());
+  }
+
+  void plainPasswordIsAcceptedAndSavedHashed() {
+    lullet::test::TempAppFolder folder;
+    QVERIFY(
+        folder.writeBytes(QStringLiteral("Options.dat"), fileOf({"True", "hunter2", "5", "20"})));
+    SettingsFile file(lullet::settingsPath(folder.path()), writer_);
+    AppState state;
+    file.LoadSettings(state);
+    QVERIFY(state.Password.startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(lullet::PasswordMatches(state, QStringLiteral("hunter2")));
+    QVERIFY(!lullet::PasswordMatches(state, QStringLiteral("hunter")));
+
+    file.SaveSettings(state);
+    const QList<QByteArray> lines = folder.readBytes(QStringLiteral("Options.dat")).split('\n');
+    QCOMPARE(lines.size(), 5);  // four lines and the empty rest after the last ending
+    QCOMPARE(lullet::DecodeField(QString::fromLatin1(lines[1].chopped(1))), state.Password);
+  }
+
+  void restTimes_data() {
+    QTest::addColumn<QString>("line3");
+    QTest::addColumn<QString>("line4");
+    QTest::addColumn<int>("restFor");
+    QTest::addColumn<int>("restAfter");
+    QTest::addColumn<int>("error");
+    QTest::addRow("2.5 rounds to even") << "2.5"
+                                        << "30" << 2 << 30 << kOk;
+    QTest::addRow("3.5 rounds to even") << "3.5"
+                                        << "30" << 4 << 30 << kOk;
+    QTest::addRow("empty reads 0") << ""
+                                   << "30" << 0 << 30 << kOk;
+    QTest::addRow("letters read 0") << "abc"
+                                    << "abc" << 0 << 0 << kOk;
+    QTest::addRow("blanks skipped") << " 12 "
+                                    << "4 5" << 12 << 45 << kOk;
+    QTest::addRow("negative") << "-3"
+                              << "-32768" << -3 << -32768 << kOk;
+    QTest::addRow("rest length too large") << "40000"
+                                           << "30" << 99 << 99 << kOverflow;
+    QTest::addRow("work interval too large") << "5"
+                                             << "40000" << 5 << 99 << kOverflow;
+  }
+  void restTimes() {
+    QFETCH(QString, line3);
+    QFETCH(QString, line4);
+    QFETCH(int, restFor);
+    QFETCH(int, restAfter);
+    QFETCH(int, error);
+    AppState state = untouchedState();
+    QCOMPARE(load(fileOf({"True", storedPassword_, line3, line4}), state), error);
+    // The lines before a failure are set; the failing one is not.
+    QCOMPARE(state.ProtectedMode, QStringLiteral("True"));
+    QCOMPARE(state.Password, storedPassword_);
+    QCOMPARE(int{state.RestForMinutes}, restFor);
+    QCOMPARE(int{state.RestAfterMinutes}, restAfter);
+  }
+
+  void shortFile_data() {
+    QTest::addColumn<int>("lineCount");
+    for (int n = 0; n <= 3; ++n) QTest::addRow("%d lines", n) << n;
+  }
+  void shortFile() {
+    QFETCH(int, lineCount);
+    const QStringList all{"True", storedPassword_, "7", "42"};
+    lullet::test::TempAppFolder folder;
+    QVERIFY(folder.writeBytes(QStringLiteral("Options.dat"), fileOf(all.mid(0, lineCount))));
+    SettingsFile file(lullet::settingsPath(folder.path()), writer_);
+    AppState state = untouchedState();
+    try {
+      file.LoadSettings(state);
+      QFAIL("a short file loaded");
+    } catch (const RuntimeError& e) {
+      QCOMPARE(e.number(), kInputPastEnd);
+    }
+    QCOMPARE(state.ProtectedMode, lineCount >= 1 ? QStringLiteral("True") : "untouched");
+    QCOMPARE(state.Password, lineCount >= 2 ? storedPassword_ : "untouched");
+    QCOMPARE(int{state.RestForMinutes}, lineCount >= 3 ? 7 : 99);
+    QCOMPARE(int{state.RestAfterMinutes}, 99);
+
+    // The failed load let go of the file: it can be saved over and then loads whole.
+    state.RestAfterMinutes = 42;
+    file.SaveSettings(state);
+    AppState again;
+    file.LoadSettings(again);
+    QCOMPARE(int{again.RestAfterMinutes}, 42);
+  }
+
+  void lineEndings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // An empty password line sits between the others, so two endings in a row must give an empty
+    // line and a CR LF pair must not.
+    const QByteArray t = enc("True");
+    const QByteArray r = enc("7");
+    const QByteArray a = enc("42");
+    QTest::addRow("CR LF") << t + "\r\n\r\n" + r + "\r\n" + a + "\r\n";
+    QTest::addRow("LF only") << t + "\n\n" + r + "\n" + a + "\n";
+    QTest::addRow("CR only") << t + "\r\r" + r + "\r" + a + "\r";
+    QTest::addRow("last line without ending") << t + "\r\n\r\n" + r + "\r\n" + a;
+    QTest::addRow("mixed") << t + "\n\r" + r + "\r\n" + a;
+    QTest::addRow("lines after four ignored")
+        << t + "\r\n\r\n" + r + "\r\n" + a + "\r\nx**\r\n\xff";
+  }
+  void lineEndings() {
+    QFETCH(QByteArray, bytes);
+    AppState state;
+    QCOMPARE(load(bytes, state), kOk);
+    QCOMPARE(state.ProtectedMode, QStringLiteral("True"));
+    QCOMPARE(state.Password, QString());
+    QCOMPARE(int{state.RestForMinutes}, 7);
+    QCOMPARE(int{state.RestAfterMinutes}, 42);
+  }
+
+  void garbageIsRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("error");  // 0: any RuntimeError
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(20240601);
+    for (char& byte : random) byte = static_cast<char>(generator.bounded(256));
+    QTest::addRow("random bytes") << random << 0;
+    QTest::addRow("code out of range") << QByteArray("9999*\r\n\r\n49*\r\n49*\r\n") << 5;
+    QTest::addRow("non-digit byte") << QByteArray("70*\xe9*\r\n\r\n49*\r\n49*\r\n") << 13;
+    // Well-formed apart from its size, so only the size bound refuses it.
+    QByteArray huge = QByteArray("65*").repeated(5 * 1024 * 1024 / 3) + "\r\n\r\n49*\r\n49*\r\n";
+    QTest::addRow("5 MiB") << huge << 7;
+  }
+  void garbageIsRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, error);
+    AppState state;
+    const int got = load(bytes, state);
+    QVERIFY2(got > 0, "expected a RuntimeError");
+    if (error != 0) QCOMPARE(got, error);
+  }
+
+  void unreadableFileIsNotFound_data() {
+    QTest::addColumn<bool>("folderInstead");
+    QTest::addRow("missing") << false;
+    QTest::addRow("a folder named Options.dat") << true;
+  }
+  void unreadableFileIsNotFound() {
+    QFETCH(bool, folderInstead);
+    lullet::test::TempAppFolder folder;
+    if (folderInstead) QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Options.dat")));
+    SettingsFile file(lullet::settingsPath(folder.path()), writer_);
+    AppState state = untouchedState();
+    try {
+      file.LoadSettings(state);
+      QFAIL("LoadSettings read a file that is not there");
+    } catch (const RuntimeError& e) {
+      QCOMPARE(e.number(), kFileNotFound);
+    }
+    QCOMPARE(state.ProtectedMode, QStringLiteral("untouched"));
+  }
+};
+
+QTEST_GUILESS_MAIN(SettingsFileTest)
+#include "SettingsFileTest.moc"
