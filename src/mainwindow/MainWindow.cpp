@@ -54,7 +54,9 @@ void Lullet::Command5_Click() {
   SaveSettingsTellingUser(services_.settings, services_.state, services_.dialogs);
 }
 
-void Lullet::RestAfter_Change() { services_.state.RestAfterMinutes = strictInt16(RestAfter->Text()); }
+void Lullet::RestAfter_Change() {
+  services_.state.RestAfterMinutes = strictInt16(RestAfter->Text());
+}
 
 void Lullet::RestFor_Change() { services_.state.RestForMinutes = strictInt16(RestFor->Text()); }
 

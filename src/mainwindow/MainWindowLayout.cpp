@@ -69,7 +69,8 @@ void Lullet::buildControls(const Units& units) {
                            QStringLiteral("Sounds."));
   for (QLabel* label : Label3) label->setFont(arial(12, true));
 
-  ImageList = make<FileListBox>(this, QStringLiteral("ImageList"), units, QRect(0, 360, 2415, 1845));
+  ImageList =
+      make<FileListBox>(this, QStringLiteral("ImageList"), units, QRect(0, 360, 2415, 1845));
   ImageList->setPattern(QStringLiteral("\"*.jpg;*.bmp;*.wmf\""));
   SoundList =
       make<FileListBox>(this, QStringLiteral("SoundList"), units, QRect(2520, 360, 2415, 1845));
@@ -102,7 +103,8 @@ void Lullet::buildControls(const Units& units) {
     Label1[i]->setAttribute(Qt::WA_TranslucentBackground);
   }
 
-  RestAfter = make<TextField>(Frame1, QStringLiteral("RestAfter"), units, QRect(1320, 480, 975, 375));
+  RestAfter =
+      make<TextField>(Frame1, QStringLiteral("RestAfter"), units, QRect(1320, 480, 975, 375));
   RestAfter->setToolTip(QStringLiteral(
       "Use the arrows on the right to change the amount of time between each rest."));
   VScroll1 = make<ScrollBar>(Frame1, QStringLiteral("VScroll1"), units, QRect(2400, 480, 255, 375));
@@ -118,12 +120,12 @@ void Lullet::buildControls(const Units& units) {
     field->QLineEdit::setText(QStringLiteral("1"));
   }
 
-  Option1 = make<OptionButton>(Frame1, QStringLiteral("Option1"), units, QRect(3240, 240, 1575, 255),
-                               QStringLiteral("Center Image"));
-  Option2 = make<OptionButton>(Frame1, QStringLiteral("Option2"), units, QRect(3240, 480, 1575, 375),
-                               QStringLiteral("Wallpaper Image"));
+  Option1 = make<OptionButton>(Frame1, QStringLiteral("Option1"), units,
+                               QRect(3240, 240, 1575, 255), QStringLiteral("Center Image"));
+  Option2 = make<OptionButton>(Frame1, QStringLiteral("Option2"), units,
+                               QRect(3240, 480, 1575, 375), QStringLiteral("Wallpaper Image"));
   Check1 = make<CheckBox>(Frame1, QStringLiteral("Check1"), units, QRect(3240, 1080, 1575, 555),
-                           QStringLiteral("Randomly select images and sounds"));
+                          QStringLiteral("Randomly select images and sounds"));
   Option1->setChecked(true);
   for (QWidget* widget : std::initializer_list<QWidget*>{Option1, Option2, Check1}) {
     widget->setFont(plain);
@@ -133,18 +135,20 @@ void Lullet::buildControls(const Units& units) {
   Frame3 = make<QFrame>(this, QStringLiteral("Frame3"), units, QRect(5040, 240, 1815, 3615));
   Frame3->setFrameShape(QFrame::StyledPanel);
 
-  Command4 = makeButton(this, QStringLiteral("Command4"), units, 480,
-                        QStringLiteral("Enter Password"),
-                        QStringLiteral("Click here to enter the password that will allow you to "
-                                       "change the settings."));
-  Command5 = makeButton(this, QStringLiteral("Command5"), units, 960,
-                        QStringLiteral("Save Settings"), QStringLiteral("Saves the current settings"));
+  Command4 =
+      makeButton(this, QStringLiteral("Command4"), units, 480, QStringLiteral("Enter Password"),
+                 QStringLiteral("Click here to enter the password that will allow you to "
+                                "change the settings."));
+  Command5 =
+      makeButton(this, QStringLiteral("Command5"), units, 960, QStringLiteral("Save Settings"),
+                 QStringLiteral("Saves the current settings"));
   Command1 = makeButton(this, QStringLiteral("Command1"), units, 1440, QStringLiteral("Preview"),
                         QStringLiteral("Click here to preview your current settings."));
   Command3 = makeButton(this, QStringLiteral("Command3"), units, 1920, QStringLiteral("About "),
                         QStringLiteral("Info about RSI/OOS Lullet"));
-  Command2 = makeButton(this, QStringLiteral("Command2"), units, 2880, QStringLiteral("Minimize"),
-                        QStringLiteral("Click here to return 'Lullet' to the Windows System Tray."));
+  Command2 =
+      makeButton(this, QStringLiteral("Command2"), units, 2880, QStringLiteral("Minimize"),
+                 QStringLiteral("Click here to return 'Lullet' to the Windows System Tray."));
   Command7 = makeButton(this, QStringLiteral("Command7"), units, 3360, QStringLiteral("Help"),
                         QStringLiteral("Open the RSI/OOS Help."));
 
@@ -154,9 +158,11 @@ void Lullet::buildControls(const Units& units) {
 }
 
 void Lullet::applyTabOrder() {
-  QWidget* order[] = {ImageList, SoundList, VScroll1, RestFor,  VScroll2, RestAfter, Option1, Option2,
-                      Command1,  Command2,  Command3, Command4, Command5, Command7,   Check1};
-  for (QWidget* widget : order) widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(widget->focusPolicy() | Qt::TabFocus));
+  QWidget* order[] = {ImageList, SoundList, VScroll1, RestFor,  VScroll2,
+                      RestAfter, Option1,   Option2,  Command1, Command2,
+                      Command3,  Command4,  Command5, Command7, Check1};
+  for (QWidget* widget : order)
+    widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(widget->focusPolicy() | Qt::TabFocus));
   for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

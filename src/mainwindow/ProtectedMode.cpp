@@ -26,8 +26,7 @@ void EnterPassword(AppState& state, Dialogs& dialogs) {
   typed.fill(u'\0');
   typed.clear();
   if (!matches) {
-    dialogs.MsgBox(QStringLiteral("This is an incorrect password ,please try again"),
-                   box::OkOnly);
+    dialogs.MsgBox(QStringLiteral("This is an incorrect password ,please try again"), box::OkOnly);
     return;
   }
   state.Unlocked = kTrue;

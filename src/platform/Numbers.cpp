@@ -45,7 +45,8 @@ double toDouble(const QString& number) {
 
 Int16 toInt16(double value) {
   if (!std::isfinite(value)) throw RuntimeError::overflow();
-  const double rounded = std::nearbyint(value);  // the default rounding mode is to nearest, ties even
+  const double rounded =
+      std::nearbyint(value);  // the default rounding mode is to nearest, ties even
   if (rounded < -32768.0 || rounded > 32767.0) throw RuntimeError::overflow();
   return static_cast<Int16>(rounded);
 }

@@ -27,8 +27,8 @@ int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title) 
   return box::Ok;
 }
 
-QString QtDialogs::InputBox(const QString& prompt, const QString& title,
-                            const QString& defaultText, bool masked) {
+QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                            bool masked) {
   QInputDialog dialog;
   dialog.setWindowTitle(title.isEmpty() ? kAppTitle : title);
   dialog.setLabelText(prompt);

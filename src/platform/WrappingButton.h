@@ -36,8 +36,8 @@ class WrappingButton : public Button {
     if (this->hasFocus()) {
       QStyleOptionFocusRect focus;
       focus.initFrom(this);
-      focus.rect = painter.boundingRect(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                                        caption);
+      focus.rect = painter.boundingRect(
+          textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
       painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
   }

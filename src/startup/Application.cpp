@@ -19,10 +19,9 @@ Application::Application(QString appFolder, Dialogs& dialogs, std::function<void
                     Lullet::Services{state_, dialogs_, errors_, settings_}, units_);
               }),
       form1_(registry_, errors_, [this] {
-        return std::make_unique<Form1>(
-            Form1::Services{state_, dialogs_, errors_, settings_, lullet_,
-                            [this] { form1_.Unload(); }},
-            units_);
+        return std::make_unique<Form1>(Form1::Services{state_, dialogs_, errors_, settings_,
+                                                       lullet_, [this] { form1_.Unload(); }},
+                                       units_);
       }) {
   // Once the user has chosen to exit, nothing brings the settings window back.
   lullet_.setRetireOnUnload(true);

@@ -3,9 +3,9 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SaveCommand.h"
 #include "platform/Dialogs.h"
-#include "platform/WrappingButton.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
+#include "platform/WrappingButton.h"
 #include "settings/Password.h"
 
 #include <QFrame>

@@ -83,24 +83,43 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("Command4") << "Command4" << "Enter Password"
+    QTest::newRow("Command4") << "Command4"
+                              << "Enter Password"
                               << "Click here to enter the password that will allow you to change "
                                  "the settings.";
-    QTest::newRow("Command5") << "Command5" << "Save Settings" << "Saves the current settings";
-    QTest::newRow("Command1") << "Command1" << "Preview"
+    QTest::newRow("Command5") << "Command5"
+                              << "Save Settings"
+                              << "Saves the current settings";
+    QTest::newRow("Command1") << "Command1"
+                              << "Preview"
                               << "Click here to preview your current settings.";
-    QTest::newRow("Command3") << "Command3" << "About " << "Info about RSI/OOS Lullet";
-    QTest::newRow("Command2") << "Command2" << "Minimize"
+    QTest::newRow("Command3") << "Command3"
+                              << "About "
+                              << "Info about RSI/OOS Lullet";
+    QTest::newRow("Command2") << "Command2"
+                              << "Minimize"
                               << "Click here to return 'Lullet' to the Windows System Tray.";
-    QTest::newRow("Command7") << "Command7" << "Help" << "Open the RSI/OOS Help.";
-    QTest::newRow("Option2") << "Option2" << "Wallpaper Image" << "";
-    QTest::newRow("Check1") << "Check1" << "Randomly select images and sounds" << "";
-    QTest::newRow("Label3(1)") << "Label3(1)" << "Sounds." << "";
-    QTest::newRow("Label1(2)") << "Label1(2)" << "Rest for" << "";
-    QTest::newRow("RestAfter") << "RestAfter" << "1"
+    QTest::newRow("Command7") << "Command7"
+                              << "Help"
+                              << "Open the RSI/OOS Help.";
+    QTest::newRow("Option2") << "Option2"
+                             << "Wallpaper Image"
+                             << "";
+    QTest::newRow("Check1") << "Check1"
+                            << "Randomly select images and sounds"
+                            << "";
+    QTest::newRow("Label3(1)") << "Label3(1)"
+                               << "Sounds."
+                               << "";
+    QTest::newRow("Label1(2)") << "Label1(2)"
+                               << "Rest for"
+                               << "";
+    QTest::newRow("RestAfter") << "RestAfter"
+                               << "1"
                                << "Use the arrows on the right to change the amount of time "
                                   "between each rest.";
-    QTest::newRow("RestFor") << "RestFor" << "1"
+    QTest::newRow("RestFor") << "RestFor"
+                             << "1"
                              << "Use the arrows on the right to change the length of each rest "
                                 "period. ";
   }

@@ -13,8 +13,8 @@ namespace {
 const QString kRefused =
     QStringLiteral("You do not have the authority to edit this ,please click on 'enter password'");
 const QString kWrong = QStringLiteral("This is an incorrect password ,please try again");
-const QString kNotInUse = QStringLiteral(
-    "Protected mode is not currently in use ,there is no need to enter a password.");
+const QString kNotInUse =
+    QStringLiteral("Protected mode is not currently in use ,there is no need to enter a password.");
 }  // namespace
 
 class ProtectedModeTest : public QObject {

@@ -125,7 +125,8 @@ class StartupTest : public QObject {
     Form1& wizard = app->form1().get();
     QVERIFY(wizard.Option2->isChecked());
     wizard.Command1->click();
-    QCOMPARE(folder->readBytes(kOptions), QByteArray("70*97*108*115*101*\r\n\r\n49*\r\n51*48*\r\n"));
+    QCOMPARE(folder->readBytes(kOptions),
+             QByteArray("70*97*108*115*101*\r\n\r\n49*\r\n51*48*\r\n"));
     QCOMPARE(main().RestAfter->Text(), QStringLiteral("5"));
     QCOMPARE(main().RestFor->Text(), QStringLiteral("5"));
     QCOMPARE(main().VScroll1->Value(), 5);
