@@ -6,11 +6,24 @@
 
 namespace lullet {
 
+namespace {
+
+// The platform plugin asked for, without its options ("xcb:foo" gives "xcb").
+QString requestedPlatform() {
+  return qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0).trimmed();
+}
+
+bool isSet(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
+
+}  // namespace
+
 bool haveGraphicalDisplay() {
-  // QT_QPA_PLATFORM names a platform that may need no display at all (offscreen, vnc).
-  return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  const QString platform = requestedPlatform();
+  if (platform == QLatin1String("xcb")) return isSet("DISPLAY");
+  if (platform.startsWith(QLatin1String("wayland"))) return isSet("WAYLAND_DISPLAY");
+  // Other plugins (offscreen, vnc, eglfs) need no desktop session.
+  if (!platform.isEmpty()) return true;
+  return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
 QString noDisplayMessage() {
@@ -20,10 +33,10 @@ QString noDisplayMessage() {
 }
 
 bool canReachDisplay() {
-  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-      !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
-    return true;
-  }
+  const QString platform = requestedPlatform();
+  const bool x11 = platform == QLatin1String("xcb") ||
+                   (platform.isEmpty() && isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"));
+  if (!x11) return true;
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool ok = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
