@@ -1,5 +1,7 @@
 #include "platform/DisplayCheck.h"
 #include "platform/QtDialogs.h"
+#include "platform/RandomSource.h"
+#include "platform/sound/QtMediaCommands.h"
 #include "startup/Application.h"
 
 #include <QApplication>
@@ -23,7 +25,9 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   lullet::QtDialogs dialogs;
-  lullet::Application app(QCoreApplication::applicationDirPath(), dialogs, [] {
+  lullet::QtMediaCommands media(dialogs);
+  lullet::SeededRandom random;
+  lullet::Application app(QCoreApplication::applicationDirPath(), {dialogs, media, random}, [] {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   });
   app.errors().run([&app] { app.Main(); });

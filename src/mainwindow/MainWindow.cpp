@@ -18,7 +18,9 @@ void Lullet::connectHandlers() {
   auto handle = [&errors](Lullet* self, void (Lullet::*handler)()) {
     return [&errors, self, handler] { errors.run([self, handler] { (self->*handler)(); }); };
   };
+  connect(Command1, &QPushButton::clicked, this, handle(this, &Lullet::Command1_Click));
   connect(Command2, &QPushButton::clicked, this, handle(this, &Lullet::Command2_Click));
+  connect(ImageList, &FileListBox::Click, this, handle(this, &Lullet::ImageList_Click));
   connect(Command4, &QPushButton::clicked, this, handle(this, &Lullet::Command4_Click));
   connect(Command5, &QPushButton::clicked, this, handle(this, &Lullet::Command5_Click));
   connect(RestAfter, &TextField::Change, this, handle(this, &Lullet::RestAfter_Change));
@@ -38,6 +40,14 @@ void Lullet::showEvent(QShowEvent* event) {
   // The window is not mapped yet when the show event arrives, so the hint goes in as a property.
   setSkipTaskbar(*this, trayIconShown(), false);
   Form::showEvent(event);
+}
+
+void Lullet::Command1_Click() {
+  if (services_.showRestScreen) services_.showRestScreen();
+}
+
+void Lullet::ImageList_Click() {
+  if (services_.imageListClick) services_.imageListClick();
 }
 
 void Lullet::Command2_Click() {

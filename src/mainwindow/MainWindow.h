@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -33,6 +35,10 @@ class Lullet : public Form {
     Dialogs& dialogs;
     ErrorReporter& errors;
     SettingsFile& settings;
+    // Runs a preview: chooses the media, plays the sound and shows the rest screen.
+    std::function<void()> showRestScreen;
+    // A picture was selected in the image list.
+    std::function<void()> imageListClick;
   };
 
   Lullet(Services services, const Units& units);
@@ -64,9 +70,11 @@ class Lullet : public Form {
   // Whether a tray icon stands for this window, so that hiding it leaves it reachable.
   bool trayIconShown() const;
 
+  void Command1_Click();
   void Command2_Click();
   void Command4_Click();
   void Command5_Click();
+  void ImageList_Click();
   void RestAfter_Change();
   void RestFor_Change();
   void VScroll1_Change();

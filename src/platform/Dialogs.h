@@ -34,6 +34,10 @@ class Dialogs {
   // A masked box shows dots instead of the characters (for passwords).
   virtual QString InputBox(const QString& prompt, const QString& title,
                            const QString& defaultText = QString(), bool masked = false) = 0;
+
+  // Closes the message boxes that are open, as if OK had been pressed: a window that goes away
+  // takes its pending question with it.
+  virtual void DismissOpenBoxes() = 0;
 };
 
 }  // namespace lullet

@@ -26,6 +26,9 @@ class Form : public QWidget {
   virtual void Form_QueryUnload(int& Cancel, int UnloadMode);
   // Runs when the unload goes ahead.
   virtual void Form_Unload(int& Cancel);
+  // The program unloads the form while its Form_QueryUnload is still waiting (in a message box):
+  // the unload will go ahead once that handler returns, so it should stop waiting.
+  virtual void queryUnloadOverruled() {}
 
   // Called instead of closing when the user or the window manager asks the window to close, so
   // the request goes through Form_QueryUnload like every other unload.

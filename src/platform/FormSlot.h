@@ -48,14 +48,27 @@ class FormSlot {
   void Show() { get().Show(); }
 
   // Unloads the form. Returns false when Form_QueryUnload kept it or it was not loaded.
+  // An unload from code while Form_QueryUnload is still running (a rest that ends while the
+  // close guard's box is open) overrules that handler's answer: the form unloads as soon as the
+  // handler returns, and never while it is on the stack.
   bool Unload(int mode = unload_mode::Code) {
-    if (!form_ || unloading_) return false;
+    if (!form_) return false;
+    if (unloading_) {
+      if (mode == unload_mode::Code && !overruled_) {
+        overruled_ = true;
+        form_->queryUnloadOverruled();
+      }
+      return false;
+    }
     unloading_ = true;
+    overruled_ = false;
     QPointer<T> form = form_;
     int cancel = 0;
     try {
       form->Form_QueryUnload(cancel, mode);
+      if (overruled_) cancel = 0;
       if (cancel == 0 && form) form->Form_Unload(cancel);
+      if (overruled_) cancel = 0;
     } catch (...) {
       unloading_ = false;
       throw;
@@ -101,6 +114,7 @@ class FormSlot {
   Factory factory_;
   QPointer<T> form_;
   bool unloading_ = false;
+  bool overruled_ = false;
   bool retired_ = false;
   bool retireOnUnload_ = false;
 };

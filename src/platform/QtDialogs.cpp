@@ -21,10 +21,19 @@ int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title) 
   } else {
     messageBox.setStandardButtons(QMessageBox::Ok);
   }
+  open_.append(&messageBox);
   const int answer = messageBox.exec();
+  open_.removeAll(&messageBox);
   if (answer == QMessageBox::Yes) return box::Yes;
   if (answer == QMessageBox::No) return box::No;
   return box::Ok;
+}
+
+void QtDialogs::DismissOpenBoxes() {
+  const QList<QPointer<QMessageBox>> boxes = open_;
+  for (const QPointer<QMessageBox>& box : boxes) {
+    if (box) box->done(QMessageBox::Ok);
+  }
 }
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText,

@@ -2,6 +2,10 @@
 
 #include "platform/Dialogs.h"
 
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+
 namespace lullet {
 
 // Dialogs shown with QMessageBox and QInputDialog. Both are modal for the whole application.
@@ -10,6 +14,10 @@ class QtDialogs final : public Dialogs {
   int MsgBox(const QString& prompt, int buttons, const QString& title) override;
   QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
                    bool masked) override;
+  void DismissOpenBoxes() override;
+
+ private:
+  QList<QPointer<QMessageBox>> open_;
 };
 
 }  // namespace lullet

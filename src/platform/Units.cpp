@@ -25,14 +25,14 @@ int Units::pixelsY(double twips) const {
   return static_cast<int>(std::lround(twips / twipsPerPixelY()));
 }
 
-QRect Units::rect(int left, int top, int width, int height) const {
+QRect Units::rect(double left, double top, double width, double height) const {
   // Edges are rounded, not sizes, so neighbouring controls still meet without gaps.
   const int x = pixelsX(left);
   const int y = pixelsY(top);
   return QRect(x, y, pixelsX(left + width) - x, pixelsY(top + height) - y);
 }
 
-void Units::place(QWidget& widget, int left, int top, int width, int height) const {
+void Units::place(QWidget& widget, double left, double top, double width, double height) const {
   widget.setGeometry(rect(left, top, width, height));
 }
 

@@ -24,10 +24,10 @@ class Units {
   double twipsY(int pixels) const { return pixels * twipsPerPixelY(); }
 
   // A rectangle given as left, top, width, height in twips.
-  QRect rect(int left, int top, int width, int height) const;
+  QRect rect(double left, double top, double width, double height) const;
 
   // Places a widget at a rectangle in twips within its parent.
-  void place(QWidget& widget, int left, int top, int width, int height) const;
+  void place(QWidget& widget, double left, double top, double width, double height) const;
 
   double pixelsPerHimetricX() const { return dpiX_ / 2540.0; }
   double pixelsPerHimetricY() const { return dpiY_ / 2540.0; }

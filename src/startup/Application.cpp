@@ -3,28 +3,49 @@
 #include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
+#include "platform/WrappingButton.h"
 
 namespace lullet {
 
-Application::Application(QString appFolder, Dialogs& dialogs, std::function<void()> quit)
+Application::Application(QString appFolder, PlatformServices platform, std::function<void()> quit)
     : appFolder_(std::move(appFolder)),
-      dialogs_(dialogs),
-      errors_(dialogs),
+      dialogs_(platform.dialogs),
+      media_(platform.media),
+      random_(platform.random),
+      errors_(platform.dialogs),
       settings_(settingsPath(appFolder_), writer_),
       registry_(std::move(quit)),
       units_(Units::forScreen(nullptr)),
       lullet_(registry_, errors_,
               [this] {
                 return std::make_unique<Lullet>(
-                    Lullet::Services{state_, dialogs_, errors_, settings_}, units_);
+                    Lullet::Services{state_, dialogs_, errors_, settings_,
+                                     [this] { restMedia_.ShowRestScreen(); },
+                                     [this] { restMedia_.ImageList_Click(); }},
+                    units_);
               }),
-      form1_(registry_, errors_, [this] {
-        return std::make_unique<Form1>(Form1::Services{state_, dialogs_, errors_, settings_,
-                                                       lullet_, [this] { form1_.Unload(); }},
-                                       units_);
-      }) {
+      form1_(registry_, errors_,
+             [this] {
+               return std::make_unique<Form1>(Form1::Services{state_, dialogs_, errors_, settings_,
+                                                              lullet_, [this] { form1_.Unload(); }},
+                                              units_);
+             }),
+      pictureSource_(lullet_),
+      saver_(registry_, errors_,
+             [this] {
+               return std::make_unique<Saver>(
+                   Saver::Services{state_, dialogs_, errors_, pictureSource_}, units_);
+             }),
+      restMedia_(RestMedia::Services{state_, saver_, random_, media_,
+                                     [this] { return mediaControls(); }, appFolder_}) {
   // Once the user has chosen to exit, nothing brings the settings window back.
   lullet_.setRetireOnUnload(true);
+}
+
+MediaControls Application::mediaControls() {
+  Lullet* main = lullet_.tryGet();
+  if (!main) return MediaControls{};
+  return MediaControls{main->ImageList, main->SoundList, main->Check1};
 }
 
 void Application::Main() {

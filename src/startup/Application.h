@@ -5,10 +5,13 @@
 #include "platform/FormRegistry.h"
 #include "platform/FormSlot.h"
 #include "platform/Units.h"
+#include "rest/RestMedia.h"
+#include "restscreen/RestScreen.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
 #include "startup/AppState.h"
 #include "startup/FirstRunWizard.h"
+#include "startup/MainWindowPictureSource.h"
 
 #include <QString>
 
@@ -17,13 +20,22 @@
 namespace lullet {
 
 class Dialogs;
+class MediaCommands;
+class RandomSource;
+
+// The services of the desktop the program runs on.
+struct PlatformServices {
+  Dialogs& dialogs;
+  MediaCommands& media;
+  RandomSource& random;
+};
 
 // The composition root: owns the shared state, the services and every form, and runs start-up.
 class Application {
  public:
   // `appFolder` holds the program and its settings file; `quit` ends the event loop once the last
   // form has been unloaded.
-  Application(QString appFolder, Dialogs& dialogs, std::function<void()> quit);
+  Application(QString appFolder, PlatformServices platform, std::function<void()> quit);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -37,14 +49,19 @@ class Application {
   FormRegistry& forms() { return registry_; }
   FormSlot<Lullet>& lullet() { return lullet_; }
   FormSlot<Form1>& form1() { return form1_; }
+  FormSlot<Saver>& saver() { return saver_; }
+  RestMedia& restMedia() { return restMedia_; }
   const QString& appFolder() const { return appFolder_; }
 
  private:
   void loadSettingsIntoControls();
   void startUpFailed();
+  MediaControls mediaControls();
 
   QString appFolder_;
   Dialogs& dialogs_;
+  MediaCommands& media_;
+  RandomSource& random_;
   AppState state_;
   ErrorReporter errors_;
   AtomicFileWriter writer_;
@@ -53,6 +70,9 @@ class Application {
   Units units_;
   FormSlot<Lullet> lullet_;
   FormSlot<Form1> form1_;
+  MainWindowPictureSource pictureSource_;
+  FormSlot<Saver> saver_;
+  RestMedia restMedia_;
 };
 
 }  // namespace lullet

@@ -49,6 +49,9 @@ class ScriptedDialogs : public Dialogs {
     return inputs.isEmpty() ? QString() : inputs.dequeue();
   }
 
+  int dismissed = 0;
+  void DismissOpenBoxes() override { ++dismissed; }
+
   QStringList prompts() const {
     QStringList all;
     for (const Shown& s : shown) all.append(s.prompt);

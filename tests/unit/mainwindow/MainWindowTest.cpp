@@ -50,7 +50,7 @@ class MainWindowTest : public QObject {
     settings = std::make_unique<SettingsFile>(settingsPath(folder.path()), writer);
     registry = std::make_unique<FormRegistry>([this] { ++quits; });
     slot = std::make_unique<FormSlot<Lullet>>(*registry, errors, [this] {
-      return std::make_unique<Lullet>(Lullet::Services{state, dialogs, errors, *settings},
+      return std::make_unique<Lullet>(Lullet::Services{state, dialogs, errors, *settings, {}, {}},
                                       Units(96, 96));
     });
     slot->setRetireOnUnload(true);

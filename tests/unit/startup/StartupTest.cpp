@@ -4,6 +4,7 @@
 #include "platform/TextField.h"
 #include "settings/Password.h"
 #include "startup/Application.h"
+#include "support/RecordingMedia.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SettingsLines.h"
 #include "support/TempAppFolder.h"
@@ -23,11 +24,14 @@ class StartupTest : public QObject {
 
   std::unique_ptr<test::TempAppFolder> folder;
   std::unique_ptr<test::ScriptedDialogs> dialogs;
+  test::RecordingMedia media;
+  test::ScriptedRandom random;
   std::unique_ptr<Application> app;
   int quits = 0;
 
   void start() {
-    app = std::make_unique<Application>(folder->path(), *dialogs, [this] { ++quits; });
+    app = std::make_unique<Application>(folder->path(), PlatformServices{*dialogs, media, random},
+                                        [this] { ++quits; });
     app->Main();
   }
   Lullet& main() { return app->lullet().get(); }

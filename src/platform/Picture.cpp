@@ -1,0 +1,158 @@
+#include "platform/Picture.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/wmf/Metafile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cmath>
+#include <optional>
+
+namespace lullet {
+
+namespace {
+
+// No screen needs more; a header claiming more is damaged or hostile.
+constexpr int kMaxSide = 32768;
+constexpr qint64 kMaxPixels = 200LL * 1000 * 1000;
+// Memory the image decoders may take for one picture, in MiB.
+constexpr int kDecodeLimitMiB = 1024;
+// A metafile is parsed whole into memory, so its file size is bounded too.
+constexpr qint64 kMaxMetafileBytes = 64LL * 1024 * 1024;
+
+constexpr double kHimetricPerPixel = 2540.0 / 96.0;
+
+RuntimeError invalidPicture() {
+  return RuntimeError(err::InvalidPicture, QStringLiteral("Invalid picture"));
+}
+
+}  // namespace
+
+struct Picture::Data {
+  Kind kind = Kind::Empty;
+  QString path;
+  QSize pixels;    // natural pixel size
+  QSize himetric;  // natural size
+  std::optional<wmf::Metafile> metafile;
+  // The last decode of a raster picture, and what it was decoded for.
+  mutable QImage decoded;
+  mutable QSize decodedFor;
+  mutable bool decodeFailed = false;
+};
+
+Picture::Picture() : data_(std::make_shared<Data>()) {}
+Picture::~Picture() = default;
+Picture::Picture(const Picture&) = default;
+Picture& Picture::operator=(const Picture&) = default;
+
+Picture Picture::LoadPicture(const QString& path) {
+  Picture picture;
+  if (path.isEmpty()) return picture;
+  const QFileInfo info(path);
+  if (!info.exists()) throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
+  if (!info.isFile()) throw invalidPicture();
+
+  auto data = std::make_shared<Data>();
+  data->path = info.absoluteFilePath();
+  if (info.suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0) {
+    if (info.size() <= 0 || info.size() > kMaxMetafileBytes) throw invalidPicture();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw invalidPicture();
+    data->metafile = wmf::Metafile::parse(file.readAll());
+    if (!data->metafile) throw invalidPicture();
+    data->kind = Kind::Metafile;
+    data->himetric = data->metafile->naturalSizeHimetric();
+    if (data->himetric.width() <= 0 || data->himetric.height() <= 0) throw invalidPicture();
+    data->pixels =
+        QSize(static_cast<int>(std::lround(data->himetric.width() / kHimetricPerPixel)),
+              static_cast<int>(std::lround(data->himetric.height() / kHimetricPerPixel)));
+  } else {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();  // from the header, without decoding
+    if (!reader.canRead() || !size.isValid() || size.isEmpty()) throw invalidPicture();
+    if (size.width() > kMaxSide || size.height() > kMaxSide ||
+        static_cast<qint64>(size.width()) * size.height() > kMaxPixels) {
+      throw invalidPicture();
+    }
+    data->kind = Kind::Raster;
+    data->pixels = size;
+    data->himetric = QSize(static_cast<int>(std::lround(size.width() * kHimetricPerPixel)),
+                           static_cast<int>(std::lround(size.height() * kHimetricPerPixel)));
+  }
+  picture.data_ = std::move(data);
+  return picture;
+}
+
+Picture::Kind Picture::kind() const { return data_->kind; }
+int Picture::Width() const { return data_->himetric.width(); }
+int Picture::Height() const { return data_->himetric.height(); }
+QSize Picture::pixelSize() const { return data_->pixels; }
+
+namespace {
+
+// Decodes a raster file, scaled down to `scaledTo` when that is smaller, or cut to `clip`.
+QImage decodeRaster(const QString& path, const QSize& natural, const QSize& scaledTo,
+                    const QRect& clip) {
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  reader.setAllocationLimit(kDecodeLimitMiB);
+  if (scaledTo.isValid() && scaledTo.width() < natural.width() &&
+      scaledTo.height() < natural.height()) {
+    reader.setScaledSize(scaledTo);
+  } else if (clip.isValid() && clip != QRect(QPoint(0, 0), natural)) {
+    reader.setClipRect(clip);
+  }
+  QImage image = reader.read();
+  if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied &&
+      image.format() != QImage::Format_RGB32) {
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+  }
+  return image;
+}
+
+}  // namespace
+
+void Picture::draw(QPainter& painter, const QRectF& target) const {
+  const Data& d = *data_;
+  if (d.kind == Kind::Empty || target.isEmpty()) return;
+  if (d.kind == Kind::Metafile) {
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    d.metafile->play(painter, target);
+    painter.restore();
+    return;
+  }
+  // Decode once, at the size the picture is shown at (a large photo is never held whole).
+  const QSize wanted = target.size().toSize().boundedTo(d.pixels).expandedTo(QSize(1, 1));
+  if (d.decodedFor != wanted && !d.decodeFailed) {
+    d.decoded = decodeRaster(d.path, d.pixels, wanted, QRect());
+    d.decodedFor = wanted;
+    d.decodeFailed = d.decoded.isNull();
+  }
+  if (d.decoded.isNull()) return;
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(target, d.decoded);
+  painter.restore();
+}
+
+QImage Picture::pixelsCutTo(const QSize& limit) const {
+  const Data& d = *data_;
+  if (d.kind == Kind::Empty || d.pixels.isEmpty() || limit.isEmpty()) return QImage();
+  const QSize size = d.pixels.boundedTo(limit);
+  if (d.kind == Kind::Metafile) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    d.metafile->play(painter, QRectF(QPointF(0, 0), QSizeF(d.pixels)));
+    return image;
+  }
+  return decodeRaster(d.path, d.pixels, QSize(), QRect(QPoint(0, 0), size));
+}
+
+}  // namespace lullet

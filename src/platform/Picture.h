@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QRectF;
+
+namespace lullet {
+
+namespace wmf {
+class Metafile;
+}
+
+// A picture loaded from a file: a raster image (.jpg, .bmp, .gif) or a Windows metafile (.wmf).
+// Loading reads only what is needed to know the picture's natural size; the pixels are decoded
+// when the picture is first drawn, once, at the size it is drawn at. A copy shares the loaded
+// data.
+class Picture {
+ public:
+  enum class Kind { Empty, Raster, Metafile };
+
+  // The empty picture.
+  Picture();
+  ~Picture();
+  Picture(const Picture&);
+  Picture& operator=(const Picture&);
+
+  // Loads the picture in `path`; an empty path gives the empty picture. Fails with RuntimeError
+  // 53 when the file is missing and 481 when it is not a picture that can be shown (unknown
+  // format, damaged, or claiming a size no screen needs).
+  static Picture LoadPicture(const QString& path);
+
+  Kind kind() const;
+  bool isEmpty() const { return kind() == Kind::Empty; }
+  // The natural size in HIMETRIC (hundredths of a millimetre). Raster pictures count 96 pixels
+  // per inch, whatever their file says.
+  int Width() const;
+  int Height() const;
+  // The natural size in pixels at 96 pixels per inch.
+  QSize pixelSize() const;
+
+  // Draws the picture stretched into `target`.
+  void draw(QPainter& painter, const QRectF& target) const;
+
+  // The picture at its own pixel size, cut to at most `limit` from its top-left corner (what a
+  // window of that size can show of it). Null for the empty picture or when decoding fails.
+  QImage pixelsCutTo(const QSize& limit) const;
+
+ private:
+  struct Data;
+  std::shared_ptr<Data> data_;
+};
+
+}  // namespace lullet

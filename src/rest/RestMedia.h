@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/FormSlot.h"
+#include "startup/AppState.h"
+
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+
+namespace lullet {
+
+class FileListBox;
+class MediaCommands;
+class RandomSource;
+class Saver;
+
+// The lists and the check box of the settings window that the rest media come from.
+struct MediaControls {
+  FileListBox* ImageList = nullptr;
+  FileListBox* SoundList = nullptr;
+  QCheckBox* Check1 = nullptr;
+};
+
+// Chooses the picture and the sound of a rest or a preview, starts the sound and shows the rest
+// screen. An empty list or a picture that can't be loaded never stops a rest: the rest screen
+// shows plain and the rest is silent.
+class RestMedia {
+ public:
+  struct Services {
+    AppState& state;
+    FormSlot<Saver>& restScreen;
+    RandomSource& random;
+    MediaCommands& media;
+    // The settings window's controls, or empty ones once the window is gone for good.
+    std::function<MediaControls()> controls;
+    QString appFolder;
+  };
+
+  explicit RestMedia(Services services) : s_(std::move(services)) {}
+
+  void ShowRestScreen();
+  void PickRandomMedia();
+  void ImageList_Click();
+
+ private:
+  void playSelectedSound(FileListBox& sounds);
+
+  Services s_;
+};
+
+// The path for the play command: the full path in double quotes, so blanks and long names name
+// the file as they are. Left in AppState::ShortSoundPath.
+void ShortenPath(AppState& state, const QString& path);
+// Sends the play command for a path made by ShortenPath.
+void PlaySound(MediaCommands& media, const QString& path);
+
+}  // namespace lullet

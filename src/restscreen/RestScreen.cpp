@@ -1,0 +1,150 @@
+#include "restscreen/RestScreen.h"
+
+#include "platform/AppIcon.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorReporter.h"
+#include "platform/ImageControl.h"
+#include "platform/Paths.h"
+#include "platform/RuntimeError.h"
+#include "restscreen/RestScreenRules.h"
+#include "restscreen/RestScreenSource.h"
+#include "restscreen/WallpaperTiling.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace lullet {
+
+namespace {
+
+QRect primaryScreenGeometry() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+Saver::Saver(Services services, const Units& units) : services_(services), units_(units) {
+  setObjectName(QStringLiteral("Saver"));
+  setWindowTitle(QStringLiteral("Time for a rest"));
+  setWindowIcon(appIcon());
+  // A fixed dialog border with the close box only.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(units.pixelsX(4680), units.pixelsY(3195));
+  Image1 = new ImageControl(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  units.place(*Image1, 120, 120, 6765, 6765);
+}
+
+QString Saver::selectedPicturePath() const {
+  const QString fileName = services_.source.imageFileName();
+  if (fileName.isEmpty()) return QString();
+  return JoinFolderFile(services_.source.imageFolder(), fileName);
+}
+
+void Saver::noPicture() {
+  QString folder = services_.source.imageFolder();
+  if (folder.isEmpty()) folder = QStringLiteral("the picture folder");
+  noPictureText_ = QStringLiteral("No usable picture was found in %1").arg(folder);
+}
+
+void Saver::showPicture(const QString& path) {
+  Picture picture;
+  try {
+    picture = Picture::LoadPicture(path);
+  } catch (const RuntimeError&) {
+    // A missing or damaged picture still gives a rest screen, with a line saying why it is plain.
+  }
+  if (picture.isEmpty()) {
+    noPicture();
+  } else {
+    noPictureText_.clear();
+  }
+  Image1->setPicture(picture);
+  update();
+}
+
+void Saver::Form_Load() {
+  showPicture(selectedPicturePath());
+  const Picture& picture = Image1->Picture();
+
+  coverScreen();
+
+  const QRect screen = primaryScreenGeometry();
+  const ImageBox box =
+      CentredImageBox(units_.twipsX(screen.width()), units_.twipsY(screen.height()),
+                      picture.Width(), picture.Height());
+  units_.place(*Image1, box.left, box.top, box.width, box.height);
+  Image1->setVisible(
+      CentredImageVisible(services_.source.centerImage(), services_.source.wallpaperImage()));
+}
+
+void Saver::coverScreen() {
+  // The outer frame, title bar included, covers the screen: the window's own size is what is
+  // left inside the frame the window manager draws.
+  const QRect screen = primaryScreenGeometry();
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  setFixedSize(screen.width() - frame.left() - frame.right(),
+               screen.height() - frame.top() - frame.bottom());
+  move(screen.topLeft());
+}
+
+void Saver::showEvent(QShowEvent* event) {
+  Form::showEvent(event);
+  // The frame's size is known only once the window manager has framed the window.
+  for (int delay : {0, 100, 400}) {
+    QTimer::singleShot(delay, this, [this] { coverScreen(); });
+  }
+}
+
+void Saver::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  services_.errors.run([&] { Form_Paint(painter, event->rect()); });
+}
+
+void Saver::Form_Paint(QPainter& painter, const QRect& exposed) {
+  if (services_.source.centerImage() == kFalse) {
+    const int savedScaleMode = ScaleMode;
+    Picture1.ScaleMode = 3;
+    ScaleMode = 3;
+    try {
+      Picture1.Picture = Picture::LoadPicture(selectedPicturePath());
+    } catch (const RuntimeError&) {
+      Picture1.Picture = Picture();
+    }
+    Picture1.ScaleMode = 3;
+    if (Picture1.Picture.isEmpty()) {
+      noPicture();
+    } else {
+      noPictureText_.clear();
+      TileWallpaper(painter, size(), Picture1.Picture.pixelsCutTo(size()), exposed);
+    }
+    ScaleMode = savedScaleMode;
+    Picture1.Picture = Picture();
+  }
+  if (!noPictureText_.isEmpty()) {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignCenter, noPictureText_);
+  }
+}
+
+void Saver::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
+  if (!RestScreenCloseRefused(services_.state)) return;
+  services_.dialogs.MsgBox(QStringLiteral("You must wait untill the rest time has elapsed"),
+                           box::OkOnly);
+  Cancel = -1;
+}
+
+void Saver::queryUnloadOverruled() {
+  // The rest ended while the guard's box was open: the box goes with the window.
+  services_.dialogs.DismissOpenBoxes();
+}
+
+void Saver::Form_Unload(int& /*Cancel*/) { services_.state.Resting = kFalse; }
+
+}  // namespace lullet

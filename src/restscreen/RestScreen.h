@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Picture.h"
+#include "platform/Units.h"
+#include "startup/AppState.h"
+
+namespace lullet {
+
+class Dialogs;
+class ErrorReporter;
+class ImageControl;
+class RestScreenSource;
+
+// The hidden holder the tiling loads each tile into; empty between repaints.
+struct PictureBox {
+  lullet::Picture Picture;
+  int ScaleMode = 1;  // 1 twips, 3 pixels
+};
+
+// The rest screen, `Saver`: covers the screen during a rest or a preview with the picture chosen
+// in the settings window, centred or tiled, and refuses to close during a protected rest.
+class Saver : public Form {
+  Q_OBJECT
+
+ public:
+  struct Services {
+    AppState& state;
+    Dialogs& dialogs;
+    ErrorReporter& errors;
+    RestScreenSource& source;
+  };
+
+  Saver(Services services, const Units& units);
+
+  ImageControl* Image1 = nullptr;
+  PictureBox Picture1;
+  int ScaleMode = 1;
+
+  // The line shown instead of a picture, empty while a picture shows.
+  QString noPictureText() const { return noPictureText_; }
+
+  void Form_Load() override;
+  void Form_Paint(QPainter& painter, const QRect& exposed);
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+  void Form_Unload(int& Cancel) override;
+  void queryUnloadOverruled() override;
+
+  // Puts the picture in `path` into Image1, stretched into the box computed at load; a picture
+  // that can't be loaded leaves the screen plain with a line naming the folder.
+  void showPicture(const QString& path);
+
+  // The full path of the picture selected in the settings window; empty when none is selected.
+  QString selectedPicturePath() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void coverScreen();
+  void noPicture();
+
+  Services services_;
+  Units units_;
+  QString noPictureText_;
+};
+
+}  // namespace lullet

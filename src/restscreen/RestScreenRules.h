@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Numbers.h"
+#include "startup/AppState.h"
+
+#include <cstdint>
+
+namespace lullet {
+
+// Where the centred picture goes, in twips inside the rest screen.
+struct ImageBox {
+  float left = 0;
+  float top = 0;
+  float width = 0;
+  float height = 0;
+};
+
+// The picture's natural size in HIMETRIC divided by 1.75 gives its size in twips (about 0.8 %
+// larger than true size), centred on a screen of the given size in twips. A picture larger than
+// the screen gets a negative left and top and is cut off on every side.
+ImageBox CentredImageBox(double screenWidthTwips, double screenHeightTwips,
+                         std::int32_t pictureWidthHimetric, std::int32_t pictureHeightHimetric);
+
+// Whether the centred picture shows, from the main window's "Center Image" and "Wallpaper Image"
+// values (-1 true, 0 false), tested in that order.
+bool CentredImageVisible(Int16 centerImage, Int16 wallpaperImage);
+
+// During a rest in protected mode the rest screen refuses to close; a preview always closes.
+bool RestScreenCloseRefused(const AppState& state);
+
+}  // namespace lullet

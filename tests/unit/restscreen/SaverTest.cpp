@@ -1,0 +1,191 @@
+// The rest screen window: its picture, its cover of the screen, its close guard and its tiles.
+#include "platform/ErrorReporter.h"
+#include "platform/FormSlot.h"
+#include "platform/ImageControl.h"
+#include "restscreen/RestScreen.h"
+#include "restscreen/RestScreenSource.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempAppFolder.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QtTest>
+
+using namespace lullet;
+
+namespace {
+
+const QString kWait = QStringLiteral("You must wait untill the rest time has elapsed");
+
+struct FakeSource : RestScreenSource {
+  QString folder;
+  QString file;
+  Int16 center = kTrue;
+  Int16 wallpaper = kFalse;
+  QString imageFolder() override { return folder; }
+  QString imageFileName() override { return file; }
+  Int16 centerImage() override { return center; }
+  Int16 wallpaperImage() override { return wallpaper; }
+};
+
+}  // namespace
+
+class SaverTest : public QObject {
+  Q_OBJECT
+
+  test::TempAppFolder folder;
+  test::ScriptedDialogs dialogs;
+  ErrorReporter errors{dialogs};
+  FakeSource source;
+  AppState state;
+  int quits = 0;
+  std::unique_ptr<FormRegistry> registry;
+  std::unique_ptr<FormSlot<Saver>> slot;
+
+ private slots:
+  void initTestCase() {
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("red.png")), "PNG"));
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("red.bmp")), "BMP"));
+    QVERIFY(folder.writeBytes(QStringLiteral("broken.jpg"), "not a picture at all"));
+  }
+
+  void init() {
+    state = AppState{};
+    quits = 0;
+    dialogs.shown.clear();
+    dialogs.whileOpen = nullptr;
+    dialogs.dismissed = 0;
+    source = FakeSource{};
+    source.folder = folder.path();
+    registry = std::make_unique<FormRegistry>([this] { ++quits; });
+    slot = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {
+      return std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source},
+                                     Units(96, 96));
+    });
+  }
+  void cleanup() {
+    slot.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void loadCentresThePicture() {
+    source.file = QStringLiteral("red.bmp");
+    Saver& saver = slot->get();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(saver.windowTitle(), QStringLiteral("Time for a rest"));
+    QCOMPARE(saver.size(), screen.size());  // no frame on the offscreen platform
+    QCOMPARE(saver.pos(), QPoint(0, 0));
+    // 200 x 120 pixels = 5292 x 3175 HIMETRIC, shown at 1/1.75 of that in twips.
+    const QRect image = saver.Image1->geometry();
+    QVERIFY(qAbs(image.width() - 5292 / 1.75 / 15) <= 1);
+    QVERIFY(qAbs(image.height() - 3175 / 1.75 / 15) <= 1);
+    QVERIFY(qAbs(image.center().x() - screen.width() / 2) <= 1);
+    QVERIFY(qAbs(image.center().y() - screen.height() / 2) <= 1);
+    QVERIFY(!saver.Image1->isHidden());
+    QVERIFY(saver.noPictureText().isEmpty());
+    QCOMPARE(saver.Image1->Picture().Width(), 5292);
+  }
+
+  void wallpaperHidesTheCentredImage() {
+    source.file = QStringLiteral("red.png");
+    source.center = kFalse;
+    source.wallpaper = kTrue;
+    QVERIFY(slot->get().Image1->isHidden());
+  }
+
+  void unusablePictureGivesAPlainScreenWithOneLine_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("nothing selected") << QString();
+    QTest::newRow("missing file") << QStringLiteral("gone.jpg");
+    QTest::newRow("not a picture") << QStringLiteral("broken.jpg");
+  }
+  void unusablePictureGivesAPlainScreenWithOneLine() {
+    QFETCH(QString, file);
+    source.file = file;
+    Saver& saver = slot->get();
+    QVERIFY(saver.Image1->Picture().isEmpty());
+    QCOMPARE(saver.noPictureText(),
+             QStringLiteral("No usable picture was found in ") + folder.path());
+    QVERIFY(dialogs.shown.isEmpty());
+  }
+
+  void closeGuard_data() {
+    QTest::addColumn<int>("resting");
+    QTest::addColumn<QString>("protectedMode");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("protected rest") << -1 << "True" << true;
+    QTest::newRow("unprotected rest") << -1 << "False" << false;
+    QTest::newRow("preview") << 0 << "True" << false;
+    QTest::newRow("other letter case") << -1 << "TRUE" << false;
+  }
+  void closeGuard() {
+    QFETCH(int, resting);
+    QFETCH(QString, protectedMode);
+    QFETCH(bool, refused);
+    state.Resting = static_cast<Int16>(resting);
+    state.ProtectedMode = protectedMode;
+    state.Unlocked = kTrue;  // the password does not lift the guard
+    slot->Show();
+    slot->get().close();  // the close box, Alt+F4 and the window manager alike
+    QCOMPARE(slot->isLoaded(), refused);
+    QCOMPARE(dialogs.prompts(), refused ? QStringList{kWait} : QStringList{});
+    if (refused) {
+      QCOMPARE(state.Resting, kTrue);
+    } else {
+      QCOMPARE(state.Resting, kFalse);
+    }
+  }
+
+  void restEndingWhileTheGuardIsUpTakesTheBoxAlong() {
+    state.Resting = kTrue;
+    state.ProtectedMode = QStringLiteral("True");
+    slot->Show();
+    // A timer tick arrives while the box is open: the rest is over and the screen unloads.
+    dialogs.whileOpen = [this] {
+      dialogs.whileOpen = nullptr;
+      state.Resting = kFalse;
+      QVERIFY(!slot->Unload());  // the guard is still on the stack: not yet
+      QVERIFY(slot->isLoaded());
+    };
+    QPointer<Saver> saver = &slot->get();
+    saver->close();
+    QCOMPARE(dialogs.dismissed, 1);
+    QVERIFY(!slot->isLoaded());
+    QCOMPARE(quits, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(saver.isNull());
+  }
+
+  void tilingLeavesThePictureBoxEmpty() {
+    source.file = QStringLiteral("red.png");
+    source.center = kFalse;
+    Saver& saver = slot->get();
+    saver.ScaleMode = 1;
+    QImage canvas(saver.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+      QPainter painter(&canvas);
+      saver.Form_Paint(painter, QRect(QPoint(0, 0), saver.size()));
+    }
+    QCOMPARE(canvas.pixel(5, 5), qRgb(200, 30, 30));
+    QCOMPARE(canvas.pixel(205, 125), qRgb(200, 30, 30));
+    QVERIFY(saver.Picture1.Picture.isEmpty());
+    QCOMPARE(saver.Picture1.ScaleMode, 3);
+    QCOMPARE(saver.ScaleMode, 1);
+
+    // "Center Image" chosen: the paint handler leaves the background plain.
+    source.center = kTrue;
+    canvas.fill(Qt::black);
+    {
+      QPainter painter(&canvas);
+      saver.Form_Paint(painter, QRect(QPoint(0, 0), saver.size()));
+    }
+    QCOMPARE(canvas.pixel(5, 5), qRgb(0, 0, 0));
+  }
+};
+
+QTEST_MAIN(SaverTest)
+#include "SaverTest.moc"
