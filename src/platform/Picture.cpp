@@ -34,8 +34,8 @@ RuntimeError invalidPicture() {
 struct Picture::Data {
   Kind kind = Kind::Empty;
   QString path;
-  QSize pixels;    // natural pixel size
-  QSize himetric;  // natural size
+  QSize pixels{0, 0};    // natural pixel size
+  QSize himetric{0, 0};  // natural size
   std::optional<wmf::Metafile> metafile;
   // The last decode of a raster picture, and what it was decoded for.
   mutable QImage decoded;
