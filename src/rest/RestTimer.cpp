@@ -1,0 +1,63 @@
+#include "rest/RestTimer.h"
+
+#include "platform/ErrorReporter.h"
+
+namespace lullet {
+
+QString RestTimer::countdown(const AppState& state) {
+  const Int16 minutes = subtractInt16(state.RestAfterMinutes, addInt16(state.WorkMinutes, 1));
+  const Int16 seconds = subtractInt16(60, state.WorkSeconds);
+  return QStringLiteral("Take a break in %1:%2 Minutes").arg(minutes).arg(seconds);
+}
+
+void RestTimer::Timer1_Timer() {
+  AppState& st = s_.state;
+  if (st.WorkSeconds == 60) {
+    st.WorkMinutes = addInt16(st.WorkMinutes, 1);
+    st.WorkSeconds = 0;
+  }
+  if (st.RestSeconds == 60) {
+    st.RestMinutes = addInt16(st.RestMinutes, 1);
+    st.RestSeconds = 0;
+  }
+  if (st.Resting == kTrue) st.RestSeconds = addInt16(st.RestSeconds, 1);
+  if (st.Resting == kFalse) st.WorkSeconds = addInt16(st.WorkSeconds, 1);
+
+  if (st.WorkMinutes >= st.RestAfterMinutes) {
+    st.Resting = kTrue;
+    st.WorkMinutes = 0;
+    st.WorkSeconds = 0;
+    st.RestMinutes = 0;
+    st.RestSeconds = 0;
+    startRestScreen();
+  }
+  if (st.RestMinutes >= st.RestForMinutes) {
+    st.RestMinutes = 0;
+    st.RestSeconds = 0;
+    st.Resting = kFalse;  // before the unload, so the close guard lets it through
+    if (s_.unloadRestScreen) s_.unloadRestScreen();
+  }
+
+  if (st.ShowCountdown == kTrue && s_.setCaption) s_.setCaption(countdown(st));
+  if (st.Resting == kTrue && s_.setCaption) s_.setCaption(QStringLiteral("Resting Now...."));
+  if (st.ShowCountdown == kTrue && s_.setTrayTip) {
+    s_.setTrayTip(QStringLiteral("Lullet : ") + countdown(st));
+  }
+  if (st.Resting == kTrue && s_.setTrayTip) s_.setTrayTip(QStringLiteral("Resting Now...."));
+}
+
+void RestTimer::startRestScreen() {
+  try {
+    if (s_.showRestScreen) s_.showRestScreen();
+  } catch (...) {
+    // The rest still runs its time and ends on time; the user hears about it once.
+    if (!toldAboutFailedRest_ && s_.tellUser) {
+      toldAboutFailedRest_ = true;
+      s_.tellUser(QStringLiteral("Lullet could not show the rest screen, so this rest runs without "
+                                 "it.\n\n%1")
+                      .arg(ErrorReporter::messageFor(std::current_exception())));
+    }
+  }
+}
+
+}  // namespace lullet

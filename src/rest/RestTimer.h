@@ -1,0 +1,40 @@
+#pragma once
+
+#include "startup/AppState.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace lullet {
+
+// The program's clock: every tick of Timer1 advances the work or the rest clock, starts a rest
+// when the work interval is over, ends it when the rest length is over, and writes the countdown
+// into the settings window's caption and the tray icon's tooltip.
+class RestTimer {
+ public:
+  struct Services {
+    AppState& state;
+    std::function<void()> showRestScreen;
+    std::function<void()> unloadRestScreen;
+    std::function<void(const QString&)> setCaption;
+    std::function<void(const QString&)> setTrayTip;
+    // Told once in a run when a rest screen could not be shown; the rest still runs its time.
+    std::function<void(const QString&)> tellUser;
+  };
+
+  explicit RestTimer(Services services) : s_(std::move(services)) {}
+
+  void Timer1_Timer();
+
+  // The countdown text, e.g. "Take a break in 29:59 Minutes".
+  static QString countdown(const AppState& state);
+
+ private:
+  void startRestScreen();
+
+  Services s_;
+  bool toldAboutFailedRest_ = false;
+};
+
+}  // namespace lullet

@@ -1,0 +1,155 @@
+// The rest clock, tick by tick: the timeline, the texts, and rests cut short.
+#include "rest/RestTimer.h"
+
+#include <QtTest>
+
+using namespace lullet;
+
+namespace {
+
+struct Clock {
+  AppState state;
+  int restScreensShown = 0;
+  int restScreensUnloaded = 0;
+  QString caption = QStringLiteral("Lullet");
+  QString tip;
+  QStringList told;
+  bool failShow = false;
+  RestTimer timer{RestTimer::Services{
+      state,
+      [this] {
+        ++restScreensShown;
+        if (failShow) throw std::runtime_error("no screen");
+      },
+      [this] {
+        ++restScreensUnloaded;
+        state.Resting = kFalse;  // what the rest screen's unload does
+      },
+      [this](const QString& text) { caption = text; }, [this](const QString& text) { tip = text; },
+      [this](const QString& text) { told.append(text); }}};
+
+  Clock(int restAfter, int restFor) {
+    state.ShowCountdown = kTrue;
+    state.RestAfterMinutes = static_cast<Int16>(restAfter);
+    state.RestForMinutes = static_cast<Int16>(restFor);
+  }
+  // Runs ticks until tick number `tick` (1-based, counted from the start) has run.
+  int ticks = 0;
+  void runTo(int tick) {
+    while (ticks < tick) {
+      timer.Timer1_Timer();
+      ++ticks;
+    }
+  }
+};
+
+}  // namespace
+
+class RestTimerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void timeline_data() {
+    QTest::addColumn<int>("tick");
+    QTest::addColumn<QList<int>>(
+        "counters");  // WorkMinutes, WorkSeconds, RestMinutes, RestSeconds, Resting
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("unloaded");
+    QTest::newRow("1") << 1 << QList<int>{0, 1, 0, 0, 0} << "Take a break in 0:59 Minutes" << 0
+                       << 0;
+    QTest::newRow("59") << 59 << QList<int>{0, 59, 0, 0, 0} << "Take a break in 0:1 Minutes" << 0
+                        << 0;
+    QTest::newRow("60") << 60 << QList<int>{0, 60, 0, 0, 0} << "Take a break in 0:0 Minutes" << 0
+                        << 0;
+    QTest::newRow("61") << 61 << QList<int>{0, 0, 0, 0, -1} << "Resting Now...." << 1 << 0;
+    QTest::newRow("62") << 62 << QList<int>{0, 0, 0, 1, -1} << "Resting Now...." << 1 << 0;
+    QTest::newRow("121") << 121 << QList<int>{0, 0, 0, 60, -1} << "Resting Now...." << 1 << 0;
+    QTest::newRow("122") << 122 << QList<int>{0, 0, 0, 0, 0} << "Take a break in 0:60 Minutes" << 1
+                         << 1;
+    QTest::newRow("123") << 123 << QList<int>{0, 1, 0, 0, 0} << "Take a break in 0:59 Minutes" << 1
+                         << 1;
+    QTest::newRow("182") << 182 << QList<int>{0, 60, 0, 0, 0} << "Take a break in 0:0 Minutes" << 1
+                         << 1;
+    QTest::newRow("183") << 183 << QList<int>{0, 0, 0, 0, -1} << "Resting Now...." << 2 << 1;
+    QTest::newRow("244") << 244 << QList<int>{0, 0, 0, 0, 0} << "Take a break in 0:60 Minutes" << 2
+                         << 2;
+  }
+  void timeline() {
+    QFETCH(int, tick);
+    QFETCH(QList<int>, counters);
+    QFETCH(QString, caption);
+    QFETCH(int, shown);
+    QFETCH(int, unloaded);
+    Clock clock(1, 1);
+    clock.runTo(tick);
+    const AppState& s = clock.state;
+    QCOMPARE((QList<int>{s.WorkMinutes, s.WorkSeconds, s.RestMinutes, s.RestSeconds, s.Resting}),
+             counters);
+    QCOMPARE(clock.caption, caption);
+    QCOMPARE(clock.tip,
+             caption.startsWith(QLatin1String("Take")) ? "Lullet : " + caption : caption);
+    QCOMPARE(clock.restScreensShown, shown);
+    QCOMPARE(clock.restScreensUnloaded, unloaded);
+  }
+
+  void thirtyAndOne() {
+    Clock clock(30, 1);
+    clock.runTo(1);
+    QCOMPARE(clock.caption, QStringLiteral("Take a break in 29:59 Minutes"));
+    QCOMPARE(clock.tip, QStringLiteral("Lullet : Take a break in 29:59 Minutes"));
+    clock.runTo(1800);
+    QCOMPARE(clock.restScreensShown, 0);
+    clock.runTo(1801);
+    QCOMPARE(clock.restScreensShown, 1);
+    QCOMPARE(clock.tip, QStringLiteral("Resting Now...."));
+    clock.runTo(1861);
+    QCOMPARE(clock.state.Resting, kTrue);
+    clock.runTo(1862);
+    QCOMPARE(clock.state.Resting, kFalse);
+    QCOMPARE(clock.caption, QStringLiteral("Take a break in 29:60 Minutes"));
+    clock.runTo(3662);
+    QCOMPARE(clock.restScreensShown, 1);
+    clock.runTo(3663);
+    QCOMPARE(clock.restScreensShown, 2);
+  }
+
+  void restClosedEarlyIsFollowedByAFullWorkPhase() {
+    Clock clock(2, 5);
+    clock.runTo(121);  // the rest starts
+    QCOMPARE(clock.state.Resting, kTrue);
+    clock.runTo(150);
+    clock.state.Resting = kFalse;  // the user closes the rest screen
+    clock.runTo(151);
+    QCOMPARE(clock.caption, QStringLiteral("Take a break in 1:59 Minutes"));
+    clock.runTo(150 + 120);
+    QCOMPARE(clock.restScreensShown, 1);
+    clock.runTo(150 + 121);
+    QCOMPARE(clock.restScreensShown, 2);
+  }
+
+  void loweringTheWorkIntervalBelowTheCountStartsTheRestAtOnce() {
+    Clock clock(10, 1);
+    clock.runTo(60 * 5 + 1);  // five whole minutes counted
+    QCOMPARE(clock.restScreensShown, 0);
+    clock.state.RestAfterMinutes = 3;
+    clock.runTo(60 * 5 + 2);
+    QCOMPARE(clock.restScreensShown, 1);
+    QCOMPARE(clock.state.Resting, kTrue);
+  }
+
+  void failedRestScreenStillRunsTheRestAndTellsOnce() {
+    Clock clock(1, 1);
+    clock.failShow = true;
+    clock.runTo(61);
+    QCOMPARE(clock.state.Resting, kTrue);
+    clock.runTo(122);
+    QCOMPARE(clock.state.Resting, kFalse);
+    clock.runTo(183);
+    QCOMPARE(clock.restScreensShown, 2);
+    QCOMPARE(clock.told.size(), 1);
+  }
+};
+
+QTEST_MAIN(RestTimerTest)
+#include "RestTimerTest.moc"
