@@ -30,6 +30,8 @@ void Lullet::connectHandlers() {
   connect(Timer1, &QTimer::timeout, this, &Lullet::Timer1_Timer);
 }
 
+void Lullet::setTrayTip(const QString& tip) { trayTip_ = tip; }
+
 bool Lullet::trayIconShown() const {
   // The tray icon control is not on the window yet; until it is, the window keeps its taskbar
   // button so it can always be found.

@@ -67,6 +67,9 @@ class Lullet : public Form {
   QPushButton* Command7 = nullptr;
   QTimer* Timer1 = nullptr;
 
+  // Writes the tray icon's tooltip.
+  void setTrayTip(const QString& tip);
+
   // Whether a tray icon stands for this window, so that hiding it leaves it reachable.
   bool trayIconShown() const;
 
@@ -95,6 +98,7 @@ class Lullet : public Form {
   void connectHandlers();
 
   Services services_;
+  QString trayTip_;
 };
 
 }  // namespace lullet

@@ -77,8 +77,12 @@ class FormSlot {
     if (cancel != 0 || !form) return false;
     if (retireOnUnload_) retired_ = true;
     destroy();
+    if (afterUnload_) afterUnload_();
     return true;
   }
+
+  // Runs after every unload of the form, once it is gone.
+  void setAfterUnload(std::function<void()> afterUnload) { afterUnload_ = std::move(afterUnload); }
 
   // With this set, a form that was unloaded is never created again.
   void setRetireOnUnload(bool retire) { retireOnUnload_ = retire; }
@@ -117,6 +121,7 @@ class FormSlot {
   bool overruled_ = false;
   bool retired_ = false;
   bool retireOnUnload_ = false;
+  std::function<void()> afterUnload_;
 };
 
 }  // namespace lullet

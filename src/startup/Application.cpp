@@ -1,9 +1,11 @@
 #include "startup/Application.h"
 
+#include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "platform/WrappingButton.h"
+#include "restscreen/RestScreenRules.h"
 
 namespace lullet {
 
@@ -18,11 +20,13 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
       units_(Units::forScreen(nullptr)),
       lullet_(registry_, errors_,
               [this] {
-                return std::make_unique<Lullet>(
+                auto main = std::make_unique<Lullet>(
                     Lullet::Services{state_, dialogs_, errors_, settings_,
                                      [this] { restMedia_.ShowRestScreen(); },
                                      [this] { restMedia_.ImageList_Click(); }},
                     units_);
+                connectTimer(*main);
+                return main;
               }),
       form1_(registry_, errors_,
              [this] {
@@ -37,9 +41,39 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
                    Saver::Services{state_, dialogs_, errors_, pictureSource_}, units_);
              }),
       restMedia_(RestMedia::Services{state_, saver_, random_, media_,
-                                     [this] { return mediaControls(); }, appFolder_}) {
+                                     [this] { return mediaControls(); }, appFolder_}),
+      restTimer_(RestTimer::Services{
+          state_, [this] { restMedia_.ShowRestScreen(); }, [this] { saver_.Unload(); },
+          [this](const QString& caption) {
+            if (Lullet* main = lullet_.loaded()) main->setWindowTitle(caption);
+          },
+          [this](const QString& tip) {
+            if (Lullet* main = lullet_.loaded()) main->setTrayTip(tip);
+          },
+          [this](const QString& text) { dialogs_.MsgBox(text, box::Information); }}) {
   // Once the user has chosen to exit, nothing brings the settings window back.
   lullet_.setRetireOnUnload(true);
+  lullet_.setAfterUnload([this] { mainWindowClosed(); });
+  saver_.setAfterUnload([this] { lastRestClock_.stop(); });
+  lastRestClock_.setInterval(1000);
+  QObject::connect(&lastRestClock_, &QTimer::timeout,
+                   [this] { errors_.run([this] { restTimer_.Timer1_Timer(); }); });
+}
+
+void Application::connectTimer(Lullet& main) {
+  QObject::connect(&main, &Lullet::Timer1_Timer, &main,
+                   [this] { errors_.run([this] { restTimer_.Timer1_Timer(); }); });
+}
+
+void Application::mainWindowClosed() {
+  if (!saver_.isLoaded()) return;
+  if (RestScreenCloseRefused(state_)) {
+    // A protected rest still ends on time, and the program with it.
+    lastRestClock_.start();
+  } else {
+    // Anything else on the rest screen closes with the program.
+    saver_.Unload();
+  }
 }
 
 MediaControls Application::mediaControls() {

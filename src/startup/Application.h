@@ -6,6 +6,7 @@
 #include "platform/FormSlot.h"
 #include "platform/Units.h"
 #include "rest/RestMedia.h"
+#include "rest/RestTimer.h"
 #include "restscreen/RestScreen.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
@@ -14,6 +15,7 @@
 #include "startup/MainWindowPictureSource.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -51,12 +53,17 @@ class Application {
   FormSlot<Form1>& form1() { return form1_; }
   FormSlot<Saver>& saver() { return saver_; }
   RestMedia& restMedia() { return restMedia_; }
+  RestTimer& restTimer() { return restTimer_; }
+  // Counts a protected rest that is still on the screen after the settings window has closed.
+  const QTimer& lastRestClock() const { return lastRestClock_; }
   const QString& appFolder() const { return appFolder_; }
 
  private:
   void loadSettingsIntoControls();
   void startUpFailed();
   MediaControls mediaControls();
+  void connectTimer(Lullet& main);
+  void mainWindowClosed();
 
   QString appFolder_;
   Dialogs& dialogs_;
@@ -73,6 +80,8 @@ class Application {
   MainWindowPictureSource pictureSource_;
   FormSlot<Saver> saver_;
   RestMedia restMedia_;
+  RestTimer restTimer_;
+  QTimer lastRestClock_;
 };
 
 }  // namespace lullet
