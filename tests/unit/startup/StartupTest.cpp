@@ -188,6 +188,35 @@ class StartupTest : public QObject {
     QVERIFY(main().isVisible());
   }
 
+  void exitDuringARest_data() {
+    QTest::addColumn<QString>("protectedMode");
+    QTest::newRow("protected rest ends on time") << "True";
+    QTest::newRow("unprotected rest closes with the program") << "False";
+  }
+  void exitDuringARest() {
+    QFETCH(QString, protectedMode);
+    QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({protectedMode, "", "1", "1"})));
+    start();
+    for (int tick = 1; tick <= 61; ++tick) app->restTimer().Timer1_Timer();
+    QVERIFY(app->saver().isLoaded());
+    QVERIFY(app->saver().get().isVisible());
+    QCOMPARE(app->state().Resting, kTrue);
+
+    dialogs->answers.enqueue(box::Yes);
+    QVERIFY(app->lullet().Unload());
+    QVERIFY(app->lullet().tryGet() == nullptr);  // nothing brings it back
+    if (protectedMode == QLatin1String("True")) {
+      QVERIFY(app->saver().isLoaded());
+      QVERIFY(app->lastRestClock().isActive());
+      QCOMPARE(quits, 0);
+      for (int tick = 1; tick <= 61; ++tick) app->restTimer().Timer1_Timer();
+      QVERIFY(app->lullet().tryGet() == nullptr);
+    }
+    QVERIFY(!app->saver().isLoaded());
+    QVERIFY(!app->lastRestClock().isActive());
+    QCOMPARE(quits, 1);
+  }
+
   void failedWizardSaveIsReportedAndTheProgramGoesOn() {
     start();
     QVERIFY(QDir(folder->path()).mkdir(kOptions));  // a folder where the file should go
