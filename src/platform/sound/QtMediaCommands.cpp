@@ -1,0 +1,65 @@
+#include "platform/sound/QtMediaCommands.h"
+
+#include "platform/sound/QtSoundOutput.h"
+#include "platform/sound/SoundFile.h"
+
+namespace lullet {
+
+QtMediaCommands::QtMediaCommands(Dialogs& dialogs)
+    : QtMediaCommands(dialogs, std::make_unique<QtSoundOutput>()) {}
+
+QtMediaCommands::QtMediaCommands(Dialogs& dialogs, std::unique_ptr<SoundOutput> output)
+    : dialogs_(dialogs), output_(std::move(output)) {}
+
+QtMediaCommands::~QtMediaCommands() = default;
+
+void QtMediaCommands::mciExecute(const QString& command) {
+  const std::optional<MediaCommand> parsed = ParseMediaCommand(command);
+  if (!parsed || parsed->verb.compare(u"play", Qt::CaseInsensitive) != 0) {
+    dialogs_.MsgBox(UnknownCommandMessage(command), box::OkOnly | box::Critical, kAppTitle);
+    return;
+  }
+  play(parsed->path);
+}
+
+void QtMediaCommands::play(const QString& path) {
+  // The file is checked first: what is wrong with it is worth telling also on a silent machine.
+  const SoundFile file = ReadSoundFile(path);
+  if (!file.check.ok()) {
+    tellCannotPlay(path, file.check.problem, file.check.detail);
+    return;
+  }
+  if (!output_->available()) {
+    tellNoOutput();
+    return;
+  }
+  if (file.check.format.frameCount() == 0) return;
+
+  switch (output_->start(PrepareForOutput(file.check.format, file.bytes))) {
+    case SoundOutput::Start::Started:
+      break;
+    case SoundOutput::Start::NoOutput:
+      tellNoOutput();
+      break;
+    case SoundOutput::Start::Refused:
+      tellCannotPlay(path, SoundProblem::OutputRefused);
+      break;
+    case SoundOutput::Start::Failed:
+      tellCannotPlay(path, SoundProblem::OutputFailed);
+      break;
+  }
+}
+
+void QtMediaCommands::tellNoOutput() {
+  if (toldNoOutput_) return;
+  toldNoOutput_ = true;
+  dialogs_.MsgBox(NoSoundOutputMessage(), box::OkOnly | box::Information, kAppTitle);
+}
+
+void QtMediaCommands::tellCannotPlay(const QString& path, SoundProblem problem,
+                                     const QString& detail) {
+  dialogs_.MsgBox(CannotPlayMessage(path, SoundProblemText(problem, detail)),
+                  box::OkOnly | box::Critical, kAppTitle);
+}
+
+}  // namespace lullet

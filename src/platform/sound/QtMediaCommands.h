@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/sound/MediaCommands.h"
+#include "platform/sound/SoundOutput.h"
+
+#include <memory>
+
+namespace lullet {
+
+// The multimedia commands on Qt Multimedia. "play" reads and checks the WAV file itself, so a
+// damaged or hostile file gives a message instead of a crash, and starts it on the sound output
+// without waiting for it. A play while a sound is playing stops that sound and starts the new one.
+// A machine without any sound output is told so once, by the first play, and later plays are
+// silent; the program keeps one instance for its whole run.
+class QtMediaCommands final : public MediaCommands {
+ public:
+  explicit QtMediaCommands(Dialogs& dialogs);
+  // With a sound output of the caller's choosing (tests script one).
+  QtMediaCommands(Dialogs& dialogs, std::unique_ptr<SoundOutput> output);
+  ~QtMediaCommands() override;
+
+  void mciExecute(const QString& command) override;
+
+ private:
+  void play(const QString& path);
+  void tellNoOutput();
+  void tellCannotPlay(const QString& path, SoundProblem problem, const QString& detail = {});
+
+  Dialogs& dialogs_;
+  std::unique_ptr<SoundOutput> output_;
+  bool toldNoOutput_ = false;
+};
+
+}  // namespace lullet

@@ -1,0 +1,60 @@
+#include "platform/sound/QtSoundOutput.h"
+
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QMediaDevices>
+
+#include <utility>
+
+namespace lullet {
+
+QtSoundOutput::~QtSoundOutput() {
+  if (sink_ == nullptr) return;
+  QAudioSink* sink = std::exchange(sink_, nullptr);
+  QObject::disconnect(sink, &QAudioSink::stateChanged, nullptr, nullptr);
+  delete sink;
+}
+
+bool QtSoundOutput::available() { return !QMediaDevices::audioOutputs().isEmpty(); }
+
+SoundOutput::Start QtSoundOutput::start(PcmSound sound) {
+  release();
+  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  if (device.isNull()) return Start::NoOutput;
+  if (!device.isFormatSupported(sound.format)) return Start::Refused;
+
+  auto* sink = new QAudioSink(device, sound.format);
+  // The buffer is the sink's child, so it outlives the sink's reads and goes with it.
+  auto* buffer = new QBuffer(sink);
+  buffer->setData(std::move(sound.samples));
+  buffer->open(QIODevice::ReadOnly);
+  // Idle means every sample, the trailing silence included, has gone to the server.
+  QObject::connect(sink, &QAudioSink::stateChanged, sink, [this, sink](QAudio::State state) {
+    if (sink == sink_ && (state == QAudio::IdleState || state == QAudio::StoppedState)) release();
+  });
+  sink->start(buffer);
+  if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {
+    const QAudio::Error error = sink->error();
+    QObject::disconnect(sink, &QAudioSink::stateChanged, nullptr, nullptr);
+    delete sink;
+    // The sink gives FatalError when it cannot reach the audio server at all.
+    if (error == QAudio::FatalError || QMediaDevices::audioOutputs().isEmpty()) {
+      return Start::NoOutput;
+    }
+    return Start::Failed;
+  }
+  sink_ = sink;
+  return Start::Started;
+}
+
+void QtSoundOutput::release() {
+  if (sink_ == nullptr) return;
+  QAudioSink* sink = std::exchange(sink_, nullptr);
+  QObject::disconnect(sink, &QAudioSink::stateChanged, nullptr, nullptr);
+  sink->stop();
+  // We may be inside one of the sink's own signals.
+  sink->deleteLater();
+}
+
+}  // namespace lullet

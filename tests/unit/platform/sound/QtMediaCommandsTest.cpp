@@ -1,0 +1,215 @@
+#include "WavBytes.h"
+#include "platform/sound/QtMediaCommands.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempAppFolder.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace lullet;
+using namespace lullet::test;
+
+Q_DECLARE_METATYPE(lullet::SoundOutput::Start)
+
+namespace {
+
+// A sound output that records what it was given and answers as told.
+class FakeOutput : public SoundOutput {
+ public:
+  struct Log {
+    bool available = true;
+    Start answer = Start::Started;
+    QList<PcmSound> started;
+    int asked = 0;
+  };
+
+  explicit FakeOutput(Log& log) : log_(log) {}
+  bool available() override {
+    ++log_.asked;
+    return log_.available;
+  }
+  Start start(PcmSound sound) override {
+    log_.started.append(std::move(sound));
+    return log_.answer;
+  }
+
+ private:
+  Log& log_;
+};
+
+const int kCritical = box::OkOnly | box::Critical;
+const int kInformation = box::OkOnly | box::Information;
+
+}  // namespace
+
+class QtMediaCommandsTest : public QObject {
+  Q_OBJECT
+
+  TempAppFolder folder_;
+  QString chime_;
+  QString text_;
+  QString damaged_;
+
+  QString cannotPlay(const QString& path, const QString& reason) {
+    return QStringLiteral("Lullet could not play the sound \"%1\": %2").arg(path, reason);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    chime_ = folder_.filePath("Rest Time Chime.wav");
+    text_ = folder_.filePath("Read Me.wav");
+    damaged_ = folder_.filePath("Cut Off.wav");
+    const QByteArray chime = wavFile({1, 2, 22050, 16}, QByteArray(22050 * 4, '\x05'));
+    QVERIFY(folder_.writeBytes("Rest Time Chime.wav", chime));
+    QVERIFY(folder_.writeBytes("Read Me.wav", "Close your eyes for a moment.\n"));
+    QVERIFY(folder_.writeBytes("Cut Off.wav", chime.left(chime.size() / 2)));
+  }
+
+  void playsAValidSound() {
+    ScriptedDialogs dialogs;
+    FakeOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+    media.mciExecute(PlayCommandFor(chime_));
+    QCOMPARE(dialogs.prompts(), QStringList());
+    QCOMPARE(log.started.size(), 1);
+    const PcmSound& sound = log.started.first();
+    QCOMPARE(sound.format.sampleRate(), 22050);
+    QCOMPARE(sound.format.channelCount(), 2);
+    QCOMPARE(sound.format.sampleFormat(), QAudioFormat::Int16);
+    // One second of sound, then the silence that keeps its end from being cut.
+    QCOMPARE(sound.samples.size(), 22050 * 4 + 22050 * kTrailingSilenceMs / 1000 * 4);
+    QCOMPARE(sound.samples.left(4), QByteArray(4, '\x05'));
+    QCOMPARE(sound.samples.right(4), QByteArray(4, '\0'));
+  }
+
+  void reportsWhatIsWrong_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    const QString missing = folder_.filePath("No Such Bell.wav");
+    QTest::addRow("missing file") << PlayCommandFor(missing)
+                                  << cannotPlay(missing, "the file does not exist.");
+    QTest::addRow("not a WAV") << PlayCommandFor(text_)
+                               << cannotPlay(text_, "it is not a WAV sound.");
+    QTest::addRow("damaged WAV") << PlayCommandFor(damaged_)
+                                 << cannotPlay(damaged_, "the WAV file is damaged or incomplete.");
+    QTest::addRow("folder") << PlayCommandFor(folder_.path())
+                            << cannotPlay(folder_.path(), "it is a folder, not a sound file.");
+    QTest::addRow("unknown command")
+        << "close all"
+        << "Lullet does not understand the sound command \"close all\".";
+    QTest::addRow("play with an unterminated quote")
+        << "play \"" + chime_
+        << "Lullet does not understand the sound command \"play \"" + chime_ + "\".";
+    QTest::addRow("empty command") << ""
+                                   << "Lullet does not understand the sound command \"\".";
+  }
+
+  // Each failure is its own message box, and also a machine without sound hears about it: the file
+  // is looked at before the output.
+  void reportsWhatIsWrong() {
+    QFETCH(QString, command);
+    for (bool available : {true, false}) {
+      ScriptedDialogs dialogs;
+      FakeOutput::Log log;
+      log.available = available;
+      QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+      media.mciExecute(command);
+      QCOMPARE(dialogs.shown.size(), 1);
+      QTEST(dialogs.shown[0].prompt, "message");
+      QCOMPARE(dialogs.shown[0].title, QStringLiteral("Lullet"));
+      QCOMPARE(dialogs.shown[0].buttons, kCritical);
+      QCOMPARE(log.started.size(), 0);
+
+      // The program goes on: the next rest's sound plays.
+      media.mciExecute(PlayCommandFor(chime_));
+      QCOMPARE(dialogs.shown.size(), available ? 1 : 2);
+      QCOMPARE(log.started.size(), available ? 1 : 0);
+    }
+  }
+
+  void verbIsCaseInsensitive() {
+    ScriptedDialogs dialogs;
+    FakeOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+    media.mciExecute("PLAY " + chime_);
+    QCOMPARE(dialogs.prompts(), QStringList());
+    QCOMPARE(log.started.size(), 1);
+  }
+
+  void noOutput_data() {
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<SoundOutput::Start>("answer");
+    QTest::addRow("no output device") << false << SoundOutput::Start::Started;
+    QTest::addRow("output fails to start for want of a server")
+        << true << SoundOutput::Start::NoOutput;
+  }
+
+  // Without any sound output the user hears once that rests are silent, not at every rest.
+  void noOutput() {
+    QFETCH(bool, available);
+    QFETCH(SoundOutput::Start, answer);
+    ScriptedDialogs dialogs;
+    FakeOutput::Log log;
+    log.available = available;
+    log.answer = answer;
+    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+    for (int rest = 0; rest < 3; ++rest) media.mciExecute(PlayCommandFor(chime_));
+    QCOMPARE(dialogs.prompts(),
+             QStringList{"No sound output is available, so rests will be silent."});
+    QCOMPARE(dialogs.shown[0].buttons, kInformation);
+    QCOMPARE(dialogs.shown[0].title, QStringLiteral("Lullet"));
+
+    // A broken file is still worth its own message on a silent machine.
+    media.mciExecute(PlayCommandFor(text_));
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(dialogs.shown[1].prompt, cannotPlay(text_, "it is not a WAV sound."));
+  }
+
+  void outputFailure_data() {
+    QTest::addColumn<SoundOutput::Start>("answer");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("format refused")
+        << SoundOutput::Start::Refused << "the sound output does not accept its WAV encoding.";
+    QTest::addRow("start failed") << SoundOutput::Start::Failed
+                                  << "the sound output did not start.";
+  }
+
+  // Unlike a missing output, these are about one sound, so every play tells them.
+  void outputFailure() {
+    QFETCH(SoundOutput::Start, answer);
+    QFETCH(QString, reason);
+    ScriptedDialogs dialogs;
+    FakeOutput::Log log;
+    log.answer = answer;
+    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+    media.mciExecute(PlayCommandFor(chime_));
+    media.mciExecute(PlayCommandFor(chime_));
+    QCOMPARE(dialogs.prompts(), QStringList(2, cannotPlay(chime_, reason)));
+    QCOMPARE(dialogs.shown[0].buttons, kCritical);
+  }
+
+  // An empty data chunk is a valid, silent sound: nothing to start and nothing to tell.
+  void emptySoundPlaysNothing() {
+    TempAppFolder folder;
+    QVERIFY(folder.writeBytes("Hush.wav", wavFile({}, QByteArray())));
+    ScriptedDialogs dialogs;
+    FakeOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+    media.mciExecute(PlayCommandFor(folder.filePath("Hush.wav")));
+    QCOMPARE(dialogs.prompts(), QStringList());
+    QCOMPARE(log.started.size(), 0);
+  }
+
+  // The real output is never reached for a file that is no sound, so this holds without audio.
+  void realOutputReportsBadFilesFirst() {
+    ScriptedDialogs dialogs;
+    QtMediaCommands media(dialogs);
+    media.mciExecute(PlayCommandFor(text_));
+    QCOMPARE(dialogs.prompts(), QStringList{cannotPlay(text_, "it is not a WAV sound.")});
+  }
+};
+
+QTEST_GUILESS_MAIN(QtMediaCommandsTest)
+#include "QtMediaCommandsTest.moc"
