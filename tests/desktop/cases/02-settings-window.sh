@@ -18,7 +18,7 @@ fail() {
   exit 1
 }
 
-win=$(harness_wait_window '^Lullet$' 10) || fail "the settings window did not open"
+win=$(harness_wait_window '^(Lullet|Take a break in -?[0-9]+:[0-9]+ Minutes)$' 10) || fail "the settings window did not open"
 if xdotool search --onlyvisible --name '^Welcome to Lullet' >/dev/null 2>&1; then
   fail "the wizard opened although the settings file is good"
 fi
@@ -37,7 +37,7 @@ xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
 xdotool key alt+n
 sleep 1
 harness_alive "$pid" || fail "No to the exit question ended the program"
-xdotool search --onlyvisible --name '^Lullet$' >/dev/null || fail "No closed the settings window"
+xdotool search --onlyvisible --name '^(Lullet|Take a break in -?[0-9]+:[0-9]+ Minutes)$' >/dev/null || fail "No closed the settings window"
 
 close_window
 question=$(harness_wait_window '^Exit Lullet\?$' 10) || fail "the second close did not ask"

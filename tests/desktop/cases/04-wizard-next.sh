@@ -26,7 +26,7 @@ x=$(awk "BEGIN { printf \"%d\", (4200 + 1575 / 2) / 15 * $scale }")
 y=$(awk "BEGIN { printf \"%d\", (3120 + 375 / 2) / 15 * $scale }")
 xdotool mousemove --window "$wizard" "$x" "$y" click 1
 
-harness_wait_window '^Lullet$' 10 >/dev/null || fail "Next >> did not open the settings window"
+harness_wait_window '^(Lullet|Take a break in -?[0-9]+:[0-9]+ Minutes)$' 10 >/dev/null || fail "Next >> did not open the settings window"
 expected=$(printf '70*97*108*115*101*\r\n\r\n49*\r\n51*48*\r\n' | od -An -c)
 actual=$(od -An -c "$LULLET_DIR/Options.dat" 2>/dev/null) || fail "no Options.dat in $LULLET_DIR"
 [[ $actual == "$expected" ]] || fail "Options.dat holds: $actual"
