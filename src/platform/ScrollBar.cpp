@@ -2,6 +2,9 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
+
 namespace lullet {
 
 ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
@@ -12,6 +15,18 @@ ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
   setFocusPolicy(Qt::StrongFocus);
   // valueChanged is emitted synchronously and only when the value differs.
   connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::Change);
+}
+
+void ScrollBar::mousePressEvent(QMouseEvent* event) {
+  QScrollBar::mousePressEvent(event);
+  // A Change handler may have shown a message box while the arrow was pressed; the button was
+  // then released into the box. Without the release the arrow would go on repeating, and every
+  // repeat would bring the box back.
+  if (!(QGuiApplication::mouseButtons() & event->button())) {
+    QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->globalPosition(),
+                        event->button(), Qt::NoButton, event->modifiers());
+    QScrollBar::mouseReleaseEvent(&release);
+  }
 }
 
 void ScrollBar::setMin(int min) { setMinimum(min); }

@@ -24,6 +24,9 @@ class ScrollBar : public QScrollBar {
 
  signals:
   void Change();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
 };
 
 }  // namespace lullet

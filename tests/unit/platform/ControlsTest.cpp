@@ -6,7 +6,9 @@
 #include "platform/Units.h"
 #include "support/TempAppFolder.h"
 
+#include <QDialog>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace lullet;
@@ -67,6 +69,38 @@ class ControlsTest : public QObject {
     QCOMPARE(bar.Value(), 11);
     bar.triggerAction(QAbstractSlider::SliderPageStepSub);  // a click on the track above
     QCOMPARE(bar.Value(), 10);
+  }
+
+  // A refusal box shown from Change while the arrow is held takes the button's release; the arrow
+  // must not go on repeating (and bring the box back again and again) after the box has closed.
+  void arrowStopsWhenTheButtonWasReleasedElsewhere() {
+    QWidget window;
+    window.resize(100, 200);
+    auto* bar = new ScrollBar(&window);
+    bar->setGeometry(10, 10, 17, 150);
+    bar->setMax(59);
+    bar->setMin(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int changes = 0;
+    connect(bar, &ScrollBar::Change, this, [&] {
+      ++changes;
+      if (changes > 3) return;
+      // A modal box, which the user dismisses after letting go of the button.
+      QDialog box;
+      box.setModal(true);
+      QTimer::singleShot(100, &box, [&] {
+        QTest::mouseRelease(box.windowHandle(), Qt::LeftButton);
+        box.accept();
+      });
+      box.exec();
+    });
+    const QPoint downArrow(8, 145);
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&window, downArrow));
+    QCOMPARE(changes, 1);
+    QTest::qWait(800);  // longer than the arrow's repeat delay
+    QCOMPARE(changes, 1);
+    QCOMPARE(bar->Value(), 2);
   }
 
   void textFieldRaisesChangeOnlyWhenTheTextDiffers() {
