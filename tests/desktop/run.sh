@@ -5,7 +5,7 @@
 #
 # The program is installed from BUILD_DIR into a scratch folder, harness.sh starts one desktop for
 # the whole run, and every cases/*.sh runs in name order as `bash CASE`, under a time limit of
-# LULLET_CASE_TIMEOUT seconds (default 120). A case passes by exiting 0. It gets:
+# LULLET_CASE_TIMEOUT seconds (default 240). A case passes by exiting 0. It gets:
 #   LULLET_DIR             its own fresh copy of the installed program folder (no Options.dat yet)
 #   ARTIFACTS              its own empty folder, BUILD_DIR/desktop-artifacts/CASE/, for screenshots,
 #                          recordings and logs; the case's own output goes to ARTIFACTS/output.log
@@ -103,7 +103,7 @@ for case_file in "${cases[@]}"; do
     harness_fresh_home "$case_dir" || exit 1
     export LULLET_DIR=$case_dir/Lullet ARTIFACTS=$case_artifacts
     cd "$case_artifacts" || exit 1
-    exec timeout --kill-after=10 "${LULLET_CASE_TIMEOUT:-120}" bash "$case_file" </dev/null
+    exec timeout --kill-after=10 "${LULLET_CASE_TIMEOUT:-240}" bash "$case_file" </dev/null
   ) >"$case_artifacts/output.log" 2>&1 &
   case_pid=$!
   wait "$case_pid"

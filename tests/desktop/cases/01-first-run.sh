@@ -1,32 +1,42 @@
 #!/usr/bin/env bash
-# A first start on a fresh machine (no Options.dat beside the program) opens the welcome wizard.
-# Run by tests/desktop/run.sh, which provides LULLET_DIR, ARTIFACTS and the harness_* functions.
+# Journey 1. A first start (no Options.dat) shows the welcome wizard and not the settings window;
+# choosing protected mode with a password saves "True", the password's Argon2id hash, 1 and 30,
+# and opens the settings window running 5-minute work periods.
 set -euo pipefail
+source "$(dirname "$0")/../journey-lib.sh"
 
-if [[ -e $LULLET_DIR/Options.dat ]]; then
-  echo "Options.dat exists before the first start"
-  exit 1
+step "first start"
+[[ ! -e $LULLET_DIR/Options.dat ]] || fail "Options.dat exists before the first start"
+start_lullet
+wizard=$(harness_wait_window '^Welcome to Lullet 1\.0$' 10) || fail "no wizard"
+title=$(xdotool getwindowname "$wizard")
+[[ $title == "Welcome to Lullet 1.0" ]] || fail "wizard title is \"$title\""
+if xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1; then
+  fail "the settings window is shown beside the wizard"
 fi
+harness_screenshot "$ARTIFACTS/wizard.png"
 
-"$LULLET_DIR/lullet" >"$ARTIFACTS/lullet.log" 2>&1 &
-pid=$!
-trap 'harness_kill_pid "$pid"' EXIT
-trap 'exit 143' TERM
+step "choose protected mode"
+# "Yes ,let me use protected mode..." at 360, 2160 twips; "Next >>" at 4200, 3120 (1575 x 375).
+click_at "$wizard" 40 160
+click_at "$wizard" 306 220
+entry=$(harness_wait_window '^Password Entry$' 10) || fail "no password box"
+harness_screenshot "$ARTIFACTS/password-entry.png"
+xdotool windowactivate --sync "$entry" >/dev/null 2>&1 || true
+xdotool type --delay 20 'Rest Now 42'
+xdotool key Return
 
-if ! win=$(harness_wait_window '^Welcome to Lullet 1\.0$' 10); then
-  echo "--- lullet's output:"
-  cat "$ARTIFACTS/lullet.log"
-  exit 1
-fi
-harness_screenshot "$ARTIFACTS/first-run.png"
+step "settings saved"
+main=$(main_window 10) || fail "Next >> did not open the settings window"
+for _ in $(seq 50); do [[ -s $LULLET_DIR/Options.dat ]] && break; sleep 0.1; done
+[[ $(sed -n 1p "$LULLET_DIR/Options.dat") == $'84*114*117*101*\r' ]] || fail "line 1 is not \"True\""
+hash=$(options_line 2)
+[[ $hash == '$argon2id$'* ]] || fail "line 2 is not an Argon2id hash: $hash"
+grep -q 'Rest Now' <<<"$hash" && fail "the password is stored in the clear"
+[[ $(options_line 3) == 1 && $(options_line 4) == 30 ]] || fail "rest times are not 1 and 30"
 
-# xdotool matches titles case-insensitively; the title must be exactly this.
-title=$(xdotool getwindowname "$win")
-if [[ $title != "Welcome to Lullet 1.0" ]]; then
-  echo "wizard title is \"$title\""
-  exit 1
-fi
-if ! harness_alive "$pid"; then
-  echo "lullet exited while showing the wizard"
-  exit 1
-fi
+step "the run goes on with 5 and 5"
+title=$(wait_title "$main" '^Take a break in 4:[0-9]+ Minutes$' 5) ||
+  fail "the countdown does not count 5 minutes: $(xdotool getwindowname "$main")"
+harness_screenshot "$ARTIFACTS/settings-window.png"
+harness_alive "$LULLET_PID" || fail "lullet exited"
