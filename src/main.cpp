@@ -2,6 +2,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/RandomSource.h"
 #include "platform/sound/QtMediaCommands.h"
+#include "platform/tray/QtShellNotifyIcon.h"
 #include "startup/Application.h"
 
 #include <QApplication>
@@ -25,11 +26,12 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   lullet::QtDialogs dialogs;
+  lullet::QtShellNotifyIcon shell;
   lullet::QtMediaCommands media(dialogs);
   lullet::SeededRandom random;
-  lullet::Application app(QCoreApplication::applicationDirPath(), {dialogs, media, random}, [] {
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-  });
+  lullet::Application app(
+      QCoreApplication::applicationDirPath(), {dialogs, shell, media, random},
+      [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
   app.errors().run([&app] { app.Main(); });
   return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/TaskbarHint.h"
 #include "platform/TextField.h"
+#include "tray/cSysTray.h"
 
 #include <QPushButton>
 
@@ -28,15 +29,14 @@ void Lullet::connectHandlers() {
   connect(VScroll1, &ScrollBar::Change, this, handle(this, &Lullet::VScroll1_Change));
   connect(VScroll2, &ScrollBar::Change, this, handle(this, &Lullet::VScroll2_Change));
   connect(Timer1, &QTimer::timeout, this, &Lullet::Timer1_Timer);
+  connect(cSysTray1, &cSysTray::MouseDblClick, this, [this, &errors](qint16 button, qint32 id) {
+    errors.run([&] { cSysTray1_MouseDblClick(button, id); });
+  });
 }
 
-void Lullet::setTrayTip(const QString& tip) { trayTip_ = tip; }
+void Lullet::setTrayTip(const QString& tip) { cSysTray1->setTrayTip(tip); }
 
-bool Lullet::trayIconShown() const {
-  // The tray icon control is not on the window yet; until it is, the window keeps its taskbar
-  // button so it can always be found.
-  return false;
-}
+bool Lullet::trayIconShown() const { return cSysTray1 && cSysTray1->iconShown(); }
 
 void Lullet::showEvent(QShowEvent* event) {
   // The window is not mapped yet when the show event arrives, so the hint goes in as a property.
@@ -90,6 +90,12 @@ void Lullet::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
   Cancel = answer == box::Yes ? 0 : 1;
 }
 
-void Lullet::Form_Unload(int& /*Cancel*/) { Timer1->stop(); }
+void Lullet::Form_Unload(int& /*Cancel*/) {
+  // Takes the icon out of the tray; the timer goes with the window.
+  cSysTray1->setInTray(false);
+  Timer1->stop();
+}
+
+void Lullet::cSysTray1_MouseDblClick(qint16 /*Button*/, qint32 /*Id*/) { Show(); }
 
 }  // namespace lullet

@@ -23,6 +23,9 @@ class FileListBox;
 class ScrollBar;
 class SettingsFile;
 class TextField;
+class ShellNotifyIcon;
+class TrayRouting;
+class cSysTray;
 
 // The settings window, `Lullet`. It owns the rest clock's timer and the lists the rest media come
 // from, and is hidden most of the time.
@@ -35,6 +38,8 @@ class Lullet : public Form {
     Dialogs& dialogs;
     ErrorReporter& errors;
     SettingsFile& settings;
+    ShellNotifyIcon& shell;
+    TrayRouting& trayRouting;
     // Runs a preview: chooses the media, plays the sound and shows the rest screen.
     std::function<void()> showRestScreen;
     // A picture was selected in the image list.
@@ -66,6 +71,7 @@ class Lullet : public Form {
   QPushButton* Command2 = nullptr;
   QPushButton* Command7 = nullptr;
   QTimer* Timer1 = nullptr;
+  cSysTray* cSysTray1 = nullptr;
 
   // Writes the tray icon's tooltip.
   void setTrayTip(const QString& tip);
@@ -73,6 +79,7 @@ class Lullet : public Form {
   // Whether a tray icon stands for this window, so that hiding it leaves it reachable.
   bool trayIconShown() const;
 
+  void cSysTray1_MouseDblClick(qint16 Button, qint32 Id);
   void Command1_Click();
   void Command2_Click();
   void Command4_Click();
@@ -98,7 +105,6 @@ class Lullet : public Form {
   void connectHandlers();
 
   Services services_;
-  QString trayTip_;
 };
 
 }  // namespace lullet

@@ -7,6 +7,8 @@
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "platform/WrappingButton.h"
+#include "tray/TrayIcons.h"
+#include "tray/cSysTray.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,6 +153,12 @@ void Lullet::buildControls(const Units& units) {
                  QStringLiteral("Click here to return 'Lullet' to the Windows System Tray."));
   Command7 = makeButton(this, QStringLiteral("Command7"), units, 3360, QStringLiteral("Help"),
                         QStringLiteral("Open the RSI/OOS Help."));
+
+  // The tray icon control; its stored instance puts the icon in the tray as the window is made.
+  cSysTray1 = new cSysTray(this, services_.shell, services_.trayRouting, true, units);
+  cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
+  cSysTray1->move(units.pixelsX(600), units.pixelsY(1560));
+  cSysTray1->UserControl_ReadProperties(mainFormTrayProperties());
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));

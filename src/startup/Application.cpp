@@ -5,6 +5,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "platform/WrappingButton.h"
+#include "platform/tray/ShellNotifyIcon.h"
 #include "restscreen/RestScreenRules.h"
 
 namespace lullet {
@@ -12,16 +13,18 @@ namespace lullet {
 Application::Application(QString appFolder, PlatformServices platform, std::function<void()> quit)
     : appFolder_(std::move(appFolder)),
       dialogs_(platform.dialogs),
+      shell_(platform.shell),
       media_(platform.media),
       random_(platform.random),
       errors_(platform.dialogs),
       settings_(settingsPath(appFolder_), writer_),
       registry_(std::move(quit)),
       units_(Units::forScreen(nullptr)),
+      trayRouting_(platform.shell.windows()),
       lullet_(registry_, errors_,
               [this] {
                 auto main = std::make_unique<Lullet>(
-                    Lullet::Services{state_, dialogs_, errors_, settings_,
+                    Lullet::Services{state_, dialogs_, errors_, settings_, shell_, trayRouting_,
                                      [this] { restMedia_.ShowRestScreen(); },
                                      [this] { restMedia_.ImageList_Click(); }},
                     units_);

@@ -13,6 +13,7 @@
 #include "startup/AppState.h"
 #include "startup/FirstRunWizard.h"
 #include "startup/MainWindowPictureSource.h"
+#include "tray/mSysTray.h"
 
 #include <QString>
 #include <QTimer>
@@ -23,11 +24,13 @@ namespace lullet {
 
 class Dialogs;
 class MediaCommands;
+class ShellNotifyIcon;
 class RandomSource;
 
 // The services of the desktop the program runs on.
 struct PlatformServices {
   Dialogs& dialogs;
+  ShellNotifyIcon& shell;
   MediaCommands& media;
   RandomSource& random;
 };
@@ -67,6 +70,7 @@ class Application {
 
   QString appFolder_;
   Dialogs& dialogs_;
+  ShellNotifyIcon& shell_;
   MediaCommands& media_;
   RandomSource& random_;
   AppState state_;
@@ -75,6 +79,7 @@ class Application {
   SettingsFile settings_;
   FormRegistry registry_;
   Units units_;
+  TrayRouting trayRouting_;
   FormSlot<Lullet> lullet_;
   FormSlot<Form1> form1_;
   MainWindowPictureSource pictureSource_;

@@ -10,6 +10,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SettingsLines.h"
 #include "support/TempAppFolder.h"
+#include "tray/mSysTray.h"
+#include "unit/tray/RecordingShell.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -35,6 +37,8 @@ class MainWindowTest : public QObject {
   AtomicFileWriter writer;
   std::unique_ptr<SettingsFile> settings;
   AppState state;
+  test::RecordingShell shell;
+  TrayRouting routing{shell.windows()};
   int quits = 0;
   std::unique_ptr<FormRegistry> registry;
   std::unique_ptr<FormSlot<Lullet>> slot;
@@ -50,8 +54,9 @@ class MainWindowTest : public QObject {
     settings = std::make_unique<SettingsFile>(settingsPath(folder.path()), writer);
     registry = std::make_unique<FormRegistry>([this] { ++quits; });
     slot = std::make_unique<FormSlot<Lullet>>(*registry, errors, [this] {
-      return std::make_unique<Lullet>(Lullet::Services{state, dialogs, errors, *settings, {}, {}},
-                                      Units(96, 96));
+      return std::make_unique<Lullet>(
+          Lullet::Services{state, dialogs, errors, *settings, shell, routing, {}, {}},
+          Units(96, 96));
     });
     slot->setRetireOnUnload(true);
   }

@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SettingsLines.h"
 #include "support/TempAppFolder.h"
+#include "unit/tray/RecordingShell.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,13 +26,14 @@ class StartupTest : public QObject {
   std::unique_ptr<test::TempAppFolder> folder;
   std::unique_ptr<test::ScriptedDialogs> dialogs;
   test::RecordingMedia media;
+  test::RecordingShell shell;
   test::ScriptedRandom random;
   std::unique_ptr<Application> app;
   int quits = 0;
 
   void start() {
-    app = std::make_unique<Application>(folder->path(), PlatformServices{*dialogs, media, random},
-                                        [this] { ++quits; });
+    app = std::make_unique<Application>(
+        folder->path(), PlatformServices{*dialogs, shell, media, random}, [this] { ++quits; });
     app->Main();
   }
   Lullet& main() { return app->lullet().get(); }
@@ -40,6 +42,8 @@ class StartupTest : public QObject {
   void init() {
     folder = std::make_unique<test::TempAppFolder>();
     dialogs = std::make_unique<test::ScriptedDialogs>();
+    shell.available = true;
+    shell.calls.clear();
     quits = 0;
   }
   void cleanup() {
@@ -177,15 +181,37 @@ class StartupTest : public QObject {
     QVERIFY(!folder->readBytes(kOptions).contains("Rest Now"));
   }
 
+  void closingTheWizardSavesNothingAndKeepsRunning_data() {
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::newRow("with a tray") << true;
+    QTest::newRow("without a tray") << false;
+  }
   void closingTheWizardSavesNothingAndKeepsRunning() {
+    QFETCH(bool, trayAvailable);
+    shell.available = trayAvailable;
     start();
     app->form1().get().close();
     QVERIFY(!app->form1().isLoaded());
     QVERIFY(!QFile::exists(folder->filePath(kOptions)));
     QCOMPARE(quits, 0);
     QVERIFY(!app->state().protectedModeOn());
-    // With no tray icon to come back through, the settings window stays reachable.
-    QVERIFY(main().isVisible());
+    // The program goes on in the tray; without a tray the settings window stays reachable.
+    QCOMPARE(main().isVisible(), !trayAvailable);
+  }
+
+  void theTrayIconComesWithTheSettingsWindow() {
+    QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({"False", "", "1", "30"})));
+    start();
+    QCOMPARE(shell.calls.size(), 3);  // add, then the icon, then the tip
+    QCOMPARE(shell.calls[0].message, 0);
+    QCOMPARE(shell.calls[0].data.uCallbackMessage, 1125u);
+    for (int tick = 0; tick < 3; ++tick) app->restTimer().Timer1_Timer();
+    QCOMPARE(QString::fromLatin1(shell.calls.last().data.szTip),
+             QStringLiteral("Lullet : Take a break in 29:57 Minutes"));
+    dialogs->answers.enqueue(box::Yes);
+    app->lullet().get().close();
+    QCOMPARE(shell.calls.last().message, 2);  // the icon is deleted
+    QCOMPARE(quits, 1);
   }
 
   void exitDuringARest_data() {

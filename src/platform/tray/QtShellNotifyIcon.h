@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/tray/ShellNotifyIcon.h"
+
+#include <QList>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace lullet {
+
+// The mouse messages the tray control hears for one activation that Qt reports. An XEmbed tray
+// reports the real clicks: a click is Trigger, a double click Trigger then DoubleClick. A
+// StatusNotifierItem host never reports a double click, only its activate action as Trigger; that
+// is the one way to ask for the program's window there, so it arrives as the left double click.
+QList<LPARAM> mouseMessagesFor(QSystemTrayIcon::ActivationReason reason, bool statusNotifierItem);
+
+// Whether Qt puts tray icons on a StatusNotifierItem host: it does when a StatusNotifierWatcher
+// (org.kde.StatusNotifierWatcher) is registered on the session bus, and uses XEmbed otherwise.
+bool statusNotifierWatcherRegistered();
+
+// The notification area on Qt: every added icon is a QSystemTrayIcon. The icon's image comes from
+// the record's hIcon through icons(), its tooltip from szTip up to the NUL; its activations are
+// sent to the record's window in windows() as the callback message with wParam uID and lParam the
+// mouse message.
+class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
+  Q_OBJECT
+
+ public:
+  // `statusNotifierInUse` tells, once, before the first icon is made, which kind of tray Qt will
+  // use; Qt itself decides once per process.
+  explicit QtShellNotifyIcon(
+      std::function<bool()> statusNotifierInUse = statusNotifierWatcherRegistered,
+      QObject* parent = nullptr);
+  ~QtShellNotifyIcon() override;
+
+  bool Shell_NotifyIconA(int message, const NOTIFYICONDATA& data) override;
+  bool trayAvailable() const override;
+
+  // The icon added for a window and identifier, while it is there.
+  QSystemTrayIcon* trayIcon(HWND hWnd, UINT uID) const;
+
+ private:
+  struct Icon {
+    QSystemTrayIcon* tray = nullptr;
+    UINT callbackMessage = 0;  // 0: the icon was given none, it reports nothing
+  };
+  using Key = std::pair<HWND, UINT>;
+
+  bool add(const NOTIFYICONDATA& data);
+  bool modify(const NOTIFYICONDATA& data);
+  bool remove(const NOTIFYICONDATA& data);
+  void apply(Icon& icon, const NOTIFYICONDATA& data);
+  void activated(Key key, QSystemTrayIcon::ActivationReason reason);
+
+  std::function<bool()> statusNotifierInUse_;
+  std::optional<bool> statusNotifierItem_;
+  std::map<Key, Icon> icons_;
+};
+
+}  // namespace lullet

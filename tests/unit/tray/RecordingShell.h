@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/tray/ShellNotifyIcon.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace lullet::test {
+
+// Records every Shell_NotifyIconA call instead of showing an icon. `onCall` runs inside the call,
+// so a test can look at the windows as the shell sees them at that moment.
+class RecordingShell : public ShellNotifyIcon {
+ public:
+  struct Call {
+    int message;
+    NOTIFYICONDATA data;
+  };
+
+  QList<Call> calls;
+  bool available = true;
+  std::function<void(const Call&)> onCall;
+
+  bool Shell_NotifyIconA(int message, const NOTIFYICONDATA& data) override {
+    calls.append(Call{message, data});
+    if (onCall) onCall(calls.last());
+    return true;
+  }
+  bool trayAvailable() const override { return available; }
+};
+
+}  // namespace lullet::test
