@@ -118,3 +118,32 @@ wait_title() {  # ID REGEX TIMEOUT
   done
   return 1
 }
+
+# The program's icon in an XEmbed tray: a small viewable window of ours carrying _XEMBED_INFO
+# (Qt puts that property on all its windows; the icon is the one no bigger than a tray slot).
+tray_icon() {  # [TIMEOUT]
+  local end=$((SECONDS + ${1:-10})) id info w h
+  while ((SECONDS <= end)); do
+    for id in $(xdotool search --pid "$LULLET_PID" 2>/dev/null); do
+      xprop -id "$id" _XEMBED_INFO 2>/dev/null | grep -q '=' || continue
+      info=$(xwininfo -id "$id" 2>/dev/null) || continue
+      grep -q 'IsViewable' <<<"$info" || continue
+      w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+      h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+      if ((w <= 64 && h <= 64)); then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Absolute centre of a window.
+window_centre() {  # ID
+  local info
+  info=$(xwininfo -id "$1")
+  awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /^ *Width:/ {w=$2}
+       /^ *Height:/ {h=$2} END {print int(x + w / 2), int(y + h / 2)}' <<<"$info"
+}
