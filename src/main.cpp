@@ -1,5 +1,6 @@
 #include "platform/DisplayCheck.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtHelpOpener.h"
 #include "platform/RandomSource.h"
 #include "platform/sound/QtMediaCommands.h"
 #include "platform/tray/QtShellNotifyIcon.h"
@@ -29,8 +30,9 @@ int main(int argc, char* argv[]) {
   lullet::QtShellNotifyIcon shell;
   lullet::QtMediaCommands media(dialogs);
   lullet::SeededRandom random;
+  lullet::QtHelpOpener help;
   lullet::Application app(
-      QCoreApplication::applicationDirPath(), {dialogs, shell, media, random},
+      QCoreApplication::applicationDirPath(), {dialogs, shell, media, random, help},
       [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
   app.errors().run([&app] { app.Main(); });
   return QApplication::exec();

@@ -21,6 +21,8 @@ void Lullet::connectHandlers() {
   };
   connect(Command1, &QPushButton::clicked, this, handle(this, &Lullet::Command1_Click));
   connect(Command2, &QPushButton::clicked, this, handle(this, &Lullet::Command2_Click));
+  connect(Command3, &QPushButton::clicked, this, handle(this, &Lullet::Command3_Click));
+  connect(Command7, &QPushButton::clicked, this, handle(this, &Lullet::Command7_Click));
   connect(ImageList, &FileListBox::Click, this, handle(this, &Lullet::ImageList_Click));
   connect(Command4, &QPushButton::clicked, this, handle(this, &Lullet::Command4_Click));
   connect(Command5, &QPushButton::clicked, this, handle(this, &Lullet::Command5_Click));
@@ -58,6 +60,14 @@ void Lullet::Command2_Click() {
   } else {
     showMinimized();
   }
+}
+
+void Lullet::Command3_Click() {
+  if (services_.showAbout) services_.showAbout();
+}
+
+void Lullet::Command7_Click() {
+  if (services_.showHelp) services_.showHelp();
 }
 
 void Lullet::Command4_Click() { EnterPassword(services_.state, services_.dialogs); }

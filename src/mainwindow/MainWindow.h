@@ -44,6 +44,10 @@ class Lullet : public Form {
     std::function<void()> showRestScreen;
     // A picture was selected in the image list.
     std::function<void()> imageListClick;
+    // "About ": shows the About window.
+    std::function<void()> showAbout;
+    // "Help": opens the help at its index.
+    std::function<void()> showHelp;
   };
 
   Lullet(Services services, const Units& units);
@@ -82,6 +86,8 @@ class Lullet : public Form {
   void cSysTray1_MouseDblClick(qint16 Button, qint32 Id);
   void Command1_Click();
   void Command2_Click();
+  void Command3_Click();
+  void Command7_Click();
   void Command4_Click();
   void Command5_Click();
   void ImageList_Click();

@@ -1,5 +1,7 @@
 #include "startup/Application.h"
 
+#include "mainwindow/HelpCommand.h"
+#include "mainwindow/HelpFilePath.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
@@ -16,6 +18,7 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
       shell_(platform.shell),
       media_(platform.media),
       random_(platform.random),
+      help_(platform.help),
       errors_(platform.dialogs),
       settings_(settingsPath(appFolder_), writer_),
       registry_(std::move(quit)),
@@ -26,7 +29,8 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
                 auto main = std::make_unique<Lullet>(
                     Lullet::Services{state_, dialogs_, errors_, settings_, shell_, trayRouting_,
                                      [this] { restMedia_.ShowRestScreen(); },
-                                     [this] { restMedia_.ImageList_Click(); }},
+                                     [this] { restMedia_.ImageList_Click(); },
+                                     [this] { about_.Show(); }, [this] { showHelp(); }},
                     units_);
                 connectTimer(*main);
                 return main;
@@ -42,6 +46,11 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
              [this] {
                return std::make_unique<Saver>(
                    Saver::Services{state_, dialogs_, errors_, pictureSource_}, units_);
+             }),
+      about_(registry_, errors_,
+             [this] {
+               return std::make_unique<About>(About::Services{errors_, [this] { about_.Unload(); }},
+                                              units_);
              }),
       restMedia_(RestMedia::Services{state_, saver_, random_, media_,
                                      [this] { return mediaControls(); }, appFolder_}),
@@ -61,6 +70,11 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
   lastRestClock_.setInterval(1000);
   QObject::connect(&lastRestClock_, &QTimer::timeout,
                    [this] { errors_.run([this] { restTimer_.Timer1_Timer(); }); });
+}
+
+void Application::showHelp() {
+  Lullet* main = lullet_.loaded();
+  ShowHelp(HelpFilePath(appFolder_), main ? main->windowTitle() : kAppTitle, dialogs_, help_);
 }
 
 void Application::connectTimer(Lullet& main) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/AboutWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/ErrorReporter.h"
 #include "platform/FormRegistry.h"
@@ -23,6 +24,7 @@
 namespace lullet {
 
 class Dialogs;
+class HelpOpener;
 class MediaCommands;
 class ShellNotifyIcon;
 class RandomSource;
@@ -33,6 +35,7 @@ struct PlatformServices {
   ShellNotifyIcon& shell;
   MediaCommands& media;
   RandomSource& random;
+  HelpOpener& help;
 };
 
 // The composition root: owns the shared state, the services and every form, and runs start-up.
@@ -55,6 +58,7 @@ class Application {
   FormSlot<Lullet>& lullet() { return lullet_; }
   FormSlot<Form1>& form1() { return form1_; }
   FormSlot<Saver>& saver() { return saver_; }
+  FormSlot<About>& about() { return about_; }
   RestMedia& restMedia() { return restMedia_; }
   RestTimer& restTimer() { return restTimer_; }
   // Counts a protected rest that is still on the screen after the settings window has closed.
@@ -67,12 +71,14 @@ class Application {
   MediaControls mediaControls();
   void connectTimer(Lullet& main);
   void mainWindowClosed();
+  void showHelp();
 
   QString appFolder_;
   Dialogs& dialogs_;
   ShellNotifyIcon& shell_;
   MediaCommands& media_;
   RandomSource& random_;
+  HelpOpener& help_;
   AppState state_;
   ErrorReporter errors_;
   AtomicFileWriter writer_;
@@ -84,6 +90,7 @@ class Application {
   FormSlot<Form1> form1_;
   MainWindowPictureSource pictureSource_;
   FormSlot<Saver> saver_;
+  FormSlot<About> about_;
   RestMedia restMedia_;
   RestTimer restTimer_;
   QTimer lastRestClock_;

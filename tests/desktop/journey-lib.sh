@@ -147,3 +147,8 @@ window_centre() {  # ID
   awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /^ *Width:/ {w=$2}
        /^ *Height:/ {h=$2} END {print int(x + w / 2), int(y + h / 2)}' <<<"$info"
 }
+
+# A screenshot of one window alone (for the README's pictures).
+window_shot() {  # ID FILE
+  import -display "$DISPLAY" -window "$1" "$2" >/dev/null 2>&1 || true
+}

@@ -15,6 +15,7 @@ if xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1; then
   fail "the settings window is shown beside the wizard"
 fi
 harness_screenshot "$ARTIFACTS/wizard.png"
+window_shot "$wizard" "$ARTIFACTS/wizard-window.png"
 
 step "choose protected mode"
 # "Yes ,let me use protected mode..." at 360, 2160 twips; "Next >>" at 4200, 3120 (1575 x 375).
@@ -39,4 +40,5 @@ step "the run goes on with 5 and 5"
 title=$(wait_title "$main" '^Take a break in 4:[0-9]+ Minutes$' 5) ||
   fail "the countdown does not count 5 minutes: $(xdotool getwindowname "$main")"
 harness_screenshot "$ARTIFACTS/settings-window.png"
+window_shot "$main" "$ARTIFACTS/settings-window-alone.png"
 harness_alive "$LULLET_PID" || fail "lullet exited"

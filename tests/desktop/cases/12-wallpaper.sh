@@ -4,8 +4,8 @@
 set -euo pipefail
 source "$(dirname "$0")/../journey-lib.sh"
 
-# Only the GIF, so the preview shows it: its colours are exact, pixel for pixel.
-rm -f "$LULLET_DIR"/*.jpg "$LULLET_DIR"/*.bmp "$LULLET_DIR"/*.wmf
+# The GIF first in the list, so the preview shows it: its colours are exact, pixel for pixel.
+rm -f "$LULLET_DIR"/*.jpg "$LULLET_DIR"/*.bmp
 picture="$LULLET_DIR/Lullet Dusk.gif"
 write_options False "" 1 20
 start_lullet
@@ -37,3 +37,16 @@ for point in "3 3" "100 50" "320 200" "630 399" "17 388"; do
   done
 done
 echo "checked $checked pixels of ${tw}x$th tiles"
+
+step "a tiled metafile"
+xdotool windowactivate --sync "$saver" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+sleep 0.5
+# The image list's second row, "Lullet Leaf.wmf".
+click_at "$main" 40 65
+click_at "$main" "${PREVIEW_XY[@]}"
+harness_wait_window '^Time for a rest$' 10 >/dev/null || fail "no rest screen for the metafile"
+sleep 1
+harness_screenshot "$ARTIFACTS/wallpaper-wmf.png"
+leaf=$(pixel "$ARTIFACTS/wallpaper-wmf.png" 200 200)
+[[ $leaf != "$(pixel "$ARTIFACTS/wallpaper.png" 200 200)" ]] || fail "the metafile was not shown"

@@ -55,7 +55,7 @@ class MainWindowTest : public QObject {
     registry = std::make_unique<FormRegistry>([this] { ++quits; });
     slot = std::make_unique<FormSlot<Lullet>>(*registry, errors, [this] {
       return std::make_unique<Lullet>(
-          Lullet::Services{state, dialogs, errors, *settings, shell, routing, {}, {}},
+          Lullet::Services{state, dialogs, errors, *settings, shell, routing, {}, {}, {}, {}},
           Units(96, 96));
     });
     slot->setRetireOnUnload(true);

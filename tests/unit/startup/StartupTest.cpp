@@ -1,5 +1,6 @@
 // Start-up from each kind of settings file, and the first-run wizard's two choices.
 #include "platform/FileListBox.h"
+#include "platform/QtHelpOpener.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "settings/Password.h"
@@ -27,13 +28,15 @@ class StartupTest : public QObject {
   std::unique_ptr<test::ScriptedDialogs> dialogs;
   test::RecordingMedia media;
   test::RecordingShell shell;
+  QtHelpOpener help{[](const QUrl&) { return false; }};
   test::ScriptedRandom random;
   std::unique_ptr<Application> app;
   int quits = 0;
 
   void start() {
-    app = std::make_unique<Application>(
-        folder->path(), PlatformServices{*dialogs, shell, media, random}, [this] { ++quits; });
+    app = std::make_unique<Application>(folder->path(),
+                                        PlatformServices{*dialogs, shell, media, random, help},
+                                        [this] { ++quits; });
     app->Main();
   }
   Lullet& main() { return app->lullet().get(); }
