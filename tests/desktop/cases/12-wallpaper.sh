@@ -41,9 +41,16 @@ echo "checked $checked pixels of ${tw}x$th tiles"
 step "a tiled metafile"
 xdotool windowactivate --sync "$saver" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
-sleep 0.5
-# The image list's second row, "Lullet Leaf.wmf".
-click_at "$main" 40 65
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+! xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || fail "the preview stayed"
+# The image list's second entry, "Lullet Leaf.wmf": click into the list, then the Down key.
+click_at "$main" 40 51
+xdotool key --clearmodifiers Down
+sleep 0.3
+harness_screenshot "$ARTIFACTS/picked-wmf.png"
 click_at "$main" "${PREVIEW_XY[@]}"
 harness_wait_window '^Time for a rest$' 10 >/dev/null || fail "no rest screen for the metafile"
 sleep 1
