@@ -1,21 +1,20 @@
-// Measures the rest screen: one repaint of a tiled 3840 x 2160 window with a 96 x 96 tile, and
-// the time from loading the rest screen to its first painted frame with a 6000 x 4000 photo.
-// Run: QT_QPA_PLATFORM=offscreen build/bench/restscreen_bench
+// The rest screen: tiling a window, a whole tiled repaint as the rest screen does it (reading the
+// tile file again every time), and loading the rest screen up to its first frame.
+#include "BenchSupport.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Units.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
 #include "restscreen/WallpaperTiling.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <benchmark/benchmark.h>
 
 using namespace lullet;
 
@@ -29,7 +28,7 @@ struct NoDialogs : Dialogs {
   void DismissOpenBoxes() override {}
 };
 
-struct FolderSource : RestScreenSource {
+struct FileSource : RestScreenSource {
   QString folder;
   QString file;
   Int16 center = kTrue;
@@ -39,81 +38,65 @@ struct FolderSource : RestScreenSource {
   Int16 wallpaperImage() override { return center == kTrue ? kFalse : kTrue; }
 };
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+void screenArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "height"})->Args({1920, 1080})->Args({3840, 2160});
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-
-  // A 96 x 96 tile over a 3840 x 2160 window.
-  QImage tile(96, 96, QImage::Format_RGB32);
-  tile.fill(QColor(90, 140, 200));
-  QImage window(3840, 2160, QImage::Format_RGB32);
-  std::vector<double> tileTimes;
-  int drawn = 0;
-  for (int run = 0; run < 30; ++run) {
-    QElapsedTimer clock;
-    clock.start();
+// A 96 x 96 tile over the whole window, the tile already decoded.
+void BM_TileWallpaper(benchmark::State& run) {
+  const QSize size(static_cast<int>(run.range(0)), static_cast<int>(run.range(1)));
+  const QImage tile(bench::tileBmp());
+  QImage window(size, QImage::Format_RGB32);
+  for (auto _ : run) {
     QPainter painter(&window);
-    drawn = TileWallpaper(painter, window.size(), tile, window.rect());
-    painter.end();
-    tileTimes.push_back(clock.nsecsElapsed() / 1e6);
+    benchmark::DoNotOptimize(TileWallpaper(painter, size, tile, window.rect()));
   }
-  std::printf("tiled repaint 3840x2160, 96x96 tile: %d tiles, median %.2f ms\n", drawn,
-              median(tileTimes));
+}
+BENCHMARK(BM_TileWallpaper)->Apply(screenArgs)->Unit(benchmark::kMicrosecond);
 
-  // A whole repaint through the rest screen, reading the tile file as every repaint does.
-  QImage photo(6000, 4000, QImage::Format_RGB32);
-  for (int y = 0; y < photo.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-    for (int x = 0; x < photo.width(); ++x) line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
-  }
-  const QString photoPath = dir.filePath(QStringLiteral("photo.jpg"));
-  photo.save(photoPath, "JPG", 85);
-  tile.save(dir.filePath(QStringLiteral("tile.bmp")), "BMP");
-  photo = QImage();
-
+// Form_Paint of a tiled rest screen: the tile file is loaded, cut to the window and tiled.
+void tiledRepaint(benchmark::State& run, const QString& tilePath) {
+  const QSize size(static_cast<int>(run.range(0)), static_cast<int>(run.range(1)));
   NoDialogs dialogs;
   ErrorReporter errors(dialogs);
   AppState state;
-  FolderSource source;
-  source.folder = dir.path();
-
-  std::vector<double> loadTimes;
-  for (int run = 0; run < 5; ++run) {
-    source.file = QStringLiteral("photo.jpg");
-    source.center = kTrue;
-    QElapsedTimer clock;
-    clock.start();
-    Saver saver(Saver::Services{state, dialogs, errors, source}, Units(96, 96));
-    saver.Form_Load();
-    QImage frame = saver.grab().toImage();  // paints the window and its picture once
-    loadTimes.push_back(clock.nsecsElapsed() / 1e6);
-  }
-  std::printf("Form_Load to first frame, 6000x4000 JPEG centred: median %.1f ms\n",
-              median(loadTimes));
-
-  std::vector<double> paintTimes;
-  for (int run = 0; run < 5; ++run) {
-    source.file = QStringLiteral("tile.bmp");
-    source.center = kFalse;
-    Saver saver(Saver::Services{state, dialogs, errors, source}, Units(96, 96));
-    saver.Form_Load();
-    saver.setFixedSize(3840, 2160);
-    QImage canvas(saver.size(), QImage::Format_RGB32);
-    QElapsedTimer clock;
-    clock.start();
+  FileSource source;
+  source.folder = QFileInfo(tilePath).absolutePath();
+  source.file = QFileInfo(tilePath).fileName();
+  source.center = kFalse;
+  Saver saver(Saver::Services{state, dialogs, errors, source}, Units(96, 96));
+  saver.Form_Load();
+  saver.setFixedSize(size);
+  QImage canvas(size, QImage::Format_RGB32);
+  for (auto _ : run) {
     QPainter painter(&canvas);
     saver.Form_Paint(painter, canvas.rect());
-    painter.end();
-    paintTimes.push_back(clock.nsecsElapsed() / 1e6);
   }
-  std::printf("rest screen Form_Paint 3840x2160, 96x96 tile file: median %.2f ms\n",
-              median(paintTimes));
-  return 0;
 }
+
+void BM_RestScreenTiledRepaintBmp(benchmark::State& run) { tiledRepaint(run, bench::tileBmp()); }
+BENCHMARK(BM_RestScreenTiledRepaintBmp)->Apply(screenArgs)->Unit(benchmark::kMillisecond);
+
+void BM_RestScreenTiledRepaintWmf(benchmark::State& run) {
+  tiledRepaint(run, QDir(bench::wmfFixtureFolder()).filePath(QStringLiteral("inkscape-scene.wmf")));
+}
+BENCHMARK(BM_RestScreenTiledRepaintWmf)->Apply(screenArgs)->Unit(benchmark::kMillisecond);
+
+// From a new rest screen to its first frame with the 6000 x 4000 photo centred, on the run's
+// 1920 x 1080 screen: Form_Load sizes the picture's box, grab() paints the window and the picture.
+void BM_RestScreenFirstFrame(benchmark::State& run) {
+  NoDialogs dialogs;
+  ErrorReporter errors(dialogs);
+  AppState state;
+  FileSource source;
+  source.folder = QFileInfo(bench::photoJpeg()).absolutePath();
+  source.file = QFileInfo(bench::photoJpeg()).fileName();
+  for (auto _ : run) {
+    Saver saver(Saver::Services{state, dialogs, errors, source}, Units(96, 96));
+    saver.Form_Load();
+    benchmark::DoNotOptimize(saver.grab());
+  }
+}
+BENCHMARK(BM_RestScreenFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Lullet with warnings as errors, checks the formatting of the
-# C++ sources, then runs the unit tests and the desktop tests. Exits non-zero if anything failed.
+# C++ sources, then runs the unit tests and the desktop tests, the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a short while.
+# Exits non-zero if anything failed.
 #
-# Usage: scripts/test.sh        (builds in build-test/)
+# Usage: scripts/test.sh        (builds in build-test/, build-asan/ and build-fuzz/)
+#   LULLET_FUZZ_SECONDS   seconds per fuzz target (default 20)
 set -uo pipefail
 
 repo=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
@@ -31,7 +34,7 @@ if [[ ! -f $repo/.clang-format ]]; then
   failures+=(formatting)
 else
   dirs=()
-  for d in src tests bench; do
+  for d in src tests bench fuzz; do
     [[ -d $d ]] && dirs+=("$d")
   done
   unformatted=()
@@ -65,6 +68,29 @@ if [[ -x $desktop ]]; then
   step "Desktop tests"
   "$desktop" "$build" || failures+=("desktop tests")
 fi
+
+asan=$repo/build-asan
+step "Sanitizer unit tests (AddressSanitizer, UndefinedBehaviorSanitizer) in $asan"
+# Any undefined behaviour fails the test it happens in. Leaks are reported too, except those of
+# fontconfig, whose caches live as long as the process.
+mkdir -p "$asan"
+if cmake -S "$repo" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLULLET_BUILD_TESTS=ON \
+  -DLULLET_BUILD_BENCH=OFF -DLULLET_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >"$asan/configure.log" 2>&1 &&
+  cmake --build "$asan"; then
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$repo/fuzz/lsan.supp:print_suppressions=0 \
+    ctest --test-dir "$asan" --output-on-failure --no-tests=error -j"$(nproc)" -L '^unit$' ||
+    failures+=("sanitizer unit tests")
+else
+  tail -n 20 "$asan/configure.log"
+  failures+=("sanitizer build")
+fi
+
+step "Fuzzing (${LULLET_FUZZ_SECONDS:-20} s per target)"
+"$repo/fuzz/run.sh" "${LULLET_FUZZ_SECONDS:-20}" || failures+=(fuzzing)
 
 echo
 if ((${#failures[@]} > 0)); then

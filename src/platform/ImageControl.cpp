@@ -1,5 +1,6 @@
 #include "platform/ImageControl.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace lullet {
@@ -13,9 +14,11 @@ void ImageControl::setPicture(const lullet::Picture& picture) {
   update();
 }
 
-void ImageControl::paintEvent(QPaintEvent*) {
+void ImageControl::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  picture_.draw(painter, QRectF(rect()));
+  // Only what is being painted needs decoding: a picture larger than the screen reaches past the
+  // rest screen's edges, and the part out there is never seen.
+  picture_.draw(painter, QRectF(rect()), QRectF(event->rect()));
 }
 
 }  // namespace lullet

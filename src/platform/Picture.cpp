@@ -37,9 +37,11 @@ struct Picture::Data {
   QSize pixels{0, 0};    // natural pixel size
   QSize himetric{0, 0};  // natural size
   std::optional<wmf::Metafile> metafile;
-  // The last decode of a raster picture, and what it was decoded for.
+  // The last decode of a raster picture, what size it was decoded for, and the part of the
+  // picture (in its own pixels) it holds.
   mutable QImage decoded;
   mutable QSize decodedFor;
+  mutable QRect decodedPart;
   mutable bool decodeFailed = false;
 };
 
@@ -117,7 +119,7 @@ QImage decodeRaster(const QString& path, const QSize& natural, const QSize& scal
 
 }  // namespace
 
-void Picture::draw(QPainter& painter, const QRectF& target) const {
+void Picture::draw(QPainter& painter, const QRectF& target, const QRectF& visible) const {
   const Data& d = *data_;
   if (d.kind == Kind::Empty || target.isEmpty()) return;
   if (d.kind == Kind::Metafile) {
@@ -127,17 +129,45 @@ void Picture::draw(QPainter& painter, const QRectF& target) const {
     painter.restore();
     return;
   }
-  // Decode once, at the size the picture is shown at (a large photo is never held whole).
+  // Decode at the size the picture is shown at (a large photo is never held whole), and once:
+  // later repaints of the same or a smaller part reuse the decode.
   const QSize wanted = target.size().toSize().boundedTo(d.pixels).expandedTo(QSize(1, 1));
-  if (d.decodedFor != wanted && !d.decodeFailed) {
-    d.decoded = decodeRaster(d.path, d.pixels, wanted, QRect());
+  const QRect whole(QPoint(0, 0), d.pixels);
+  const double pixelsPerUnitX = d.pixels.width() / target.width();
+  const double pixelsPerUnitY = d.pixels.height() / target.height();
+  QRect part = whole;
+  if (wanted == d.pixels && !visible.isNull()) {
+    // Shown at its own size or larger: only the pixels behind the visible part, with one more on
+    // every side for the smoothing at its edges.
+    const QRectF shown = visible.intersected(target);
+    if (shown.isEmpty()) return;
+    const int left = static_cast<int>(std::floor((shown.left() - target.left()) * pixelsPerUnitX));
+    const int top = static_cast<int>(std::floor((shown.top() - target.top()) * pixelsPerUnitY));
+    const int right = static_cast<int>(std::ceil((shown.right() - target.left()) * pixelsPerUnitX));
+    const int bottom =
+        static_cast<int>(std::ceil((shown.bottom() - target.top()) * pixelsPerUnitY));
+    part = QRect(QPoint(left - 1, top - 1), QPoint(right, bottom)).intersected(whole);
+  }
+  const bool reusable = d.decodedFor == wanted && d.decodedPart.contains(part);
+  if (!reusable && !d.decodeFailed) {
+    d.decoded = decodeRaster(d.path, d.pixels, part == whole ? wanted : QSize(),
+                             part == whole ? QRect() : part);
     d.decodedFor = wanted;
+    d.decodedPart = part;
     d.decodeFailed = d.decoded.isNull();
   }
   if (d.decoded.isNull()) return;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(target, d.decoded);
+  if (d.decodedPart == whole) {
+    painter.drawImage(target, d.decoded);
+  } else {
+    const QRect& held = d.decodedPart;
+    painter.drawImage(QRectF(target.left() + held.left() / pixelsPerUnitX,
+                             target.top() + held.top() / pixelsPerUnitY,
+                             held.width() / pixelsPerUnitX, held.height() / pixelsPerUnitY),
+                      d.decoded);
+  }
   painter.restore();
 }
 

@@ -43,8 +43,11 @@ class Picture {
   // The natural size in pixels at 96 pixels per inch.
   QSize pixelSize() const;
 
-  // Draws the picture stretched into `target`.
-  void draw(QPainter& painter, const QRectF& target) const;
+  // Draws the picture stretched into `target`. When `visible` is given, only the part of the
+  // picture behind it needs to show: a raster picture shown at its own size or larger is then
+  // decoded only there, so a photo larger than the screen is never decoded whole. Painting outside
+  // `visible` is left to the painter's clip.
+  void draw(QPainter& painter, const QRectF& target, const QRectF& visible = QRectF()) const;
 
   // The picture at its own pixel size, cut to at most `limit` from its top-left corner (what a
   // window of that size can show of it). Null for the empty picture or when decoding fails.

@@ -99,7 +99,7 @@ class StartupTest : public QObject {
     QTest::newRow("beyond 16 bits") << test::settingsBytes({"False", "", "1", "40000"});
     QTest::newRow("not a number") << test::settingsBytes({"False", "", "1", "abc"});
     QTest::newRow("bad code") << QByteArray("97**\r\n\r\n49*\r\n50*\r\n");
-    QTest::newRow("binary") << QByteArray("\x00\xff\x13\x37garbage\n\x01", 17);
+    QTest::newRow("binary") << QByteArray("\x00\xff\x13\x37garbage\n\x01", 13);
     QTest::newRow("huge line") << QByteArray(3 * 1024 * 1024, '7');
   }
   void unusableFilesLeadToTheWizard() {

@@ -1,0 +1,78 @@
+// The settings file: the field codec, a whole load, a whole save, and checking a password.
+#include "BenchSupport.h"
+#include "settings/AtomicFileWriter.h"
+#include "settings/FieldCodec.h"
+#include "settings/Password.h"
+#include "settings/SettingsFile.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace lullet;
+
+namespace {
+
+// Line 2 of a protected settings file, the longest line the program writes.
+QString storedPassword() {
+  static const QString stored = [] {
+    AppState state;
+    SetPassword(state, QStringLiteral("correct horse"));
+    return state.Password;
+  }();
+  return stored;
+}
+
+void BM_EncodeField(benchmark::State& run) {
+  const QString text = storedPassword();
+  for (auto _ : run) benchmark::DoNotOptimize(EncodeField(text));
+  run.SetBytesProcessed(run.iterations() * text.size());
+}
+BENCHMARK(BM_EncodeField);
+
+void BM_DecodeField(benchmark::State& run) {
+  const QString line = EncodeField(storedPassword());
+  for (auto _ : run) benchmark::DoNotOptimize(DecodeField(line));
+  run.SetBytesProcessed(run.iterations() * line.size());
+}
+BENCHMARK(BM_DecodeField);
+
+AppState protectedSettings() {
+  AppState state;
+  state.ProtectedMode = QStringLiteral("True");
+  state.Password = storedPassword();
+  state.RestForMinutes = 5;
+  state.RestAfterMinutes = 25;
+  return state;
+}
+
+void BM_LoadSettings(benchmark::State& run) {
+  AtomicFileWriter writer;
+  SettingsFile file(settingsPath(bench::scratchFolder()), writer);
+  AppState saved = protectedSettings();
+  file.SaveSettings(saved);
+  for (auto _ : run) {
+    AppState state;
+    file.LoadSettings(state);
+    benchmark::DoNotOptimize(state.RestAfterMinutes);
+  }
+}
+BENCHMARK(BM_LoadSettings);
+
+// Includes the fsync() of the file and its folder, which is most of it.
+void BM_SaveSettings(benchmark::State& run) {
+  AtomicFileWriter writer;
+  SettingsFile file(settingsPath(bench::scratchFolder()), writer);
+  AppState state = protectedSettings();
+  for (auto _ : run) file.SaveSettings(state);
+}
+BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond);
+
+// Argon2id at the interactive cost: slow on purpose.
+void BM_PasswordMatches(benchmark::State& run) {
+  AppState state;
+  state.Password = storedPassword();
+  const QString typed = run.range(0) ? QStringLiteral("correct horse") : QStringLiteral("wrong");
+  for (auto _ : run) benchmark::DoNotOptimize(PasswordMatches(state, typed));
+}
+BENCHMARK(BM_PasswordMatches)->ArgName("right")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
