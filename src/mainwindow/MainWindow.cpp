@@ -40,7 +40,13 @@ void Lullet::setTrayTip(const QString& tip) { cSysTray1->setTrayTip(tip); }
 
 bool Lullet::trayIconShown() const { return cSysTray1 && cSysTray1->iconShown(); }
 
+void Lullet::setCaption(const QString& caption) {
+  caption_ = caption;
+  if (isVisible() && windowTitle() != caption) setWindowTitle(caption);
+}
+
 void Lullet::showEvent(QShowEvent* event) {
+  if (windowTitle() != caption_) setWindowTitle(caption_);
   // The window is not mapped yet when the show event arrives, so the hint goes in as a property.
   setSkipTaskbar(*this, trayIconShown(), false);
   Form::showEvent(event);

@@ -77,6 +77,12 @@ class Lullet : public Form {
   QTimer* Timer1 = nullptr;
   cSysTray* cSysTray1 = nullptr;
 
+  // The window's caption. While the window is hidden the text is kept and reaches the window
+  // system when it is shown: the countdown rewrites it every second, and mirroring it to a window
+  // nobody sees would wake the display server for nothing.
+  QString Caption() const { return caption_; }
+  void setCaption(const QString& caption);
+
   // Writes the tray icon's tooltip.
   void setTrayTip(const QString& tip);
 
@@ -111,6 +117,7 @@ class Lullet : public Form {
   void connectHandlers();
 
   Services services_;
+  QString caption_ = QStringLiteral("Lullet");
 };
 
 }  // namespace lullet

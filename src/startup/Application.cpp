@@ -57,7 +57,7 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
       restTimer_(RestTimer::Services{
           state_, [this] { restMedia_.ShowRestScreen(); }, [this] { saver_.Unload(); },
           [this](const QString& caption) {
-            if (Lullet* main = lullet_.loaded()) main->setWindowTitle(caption);
+            if (Lullet* main = lullet_.loaded()) main->setCaption(caption);
           },
           [this](const QString& tip) {
             if (Lullet* main = lullet_.loaded()) main->setTrayTip(tip);
@@ -74,7 +74,7 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
 
 void Application::showHelp() {
   Lullet* main = lullet_.loaded();
-  ShowHelp(HelpFilePath(appFolder_), main ? main->windowTitle() : kAppTitle, dialogs_, help_);
+  ShowHelp(HelpFilePath(appFolder_), main ? main->Caption() : kAppTitle, dialogs_, help_);
 }
 
 void Application::connectTimer(Lullet& main) {

@@ -31,18 +31,19 @@ if cmp -s "$ARTIFACTS/tray-tooltip-crop.png" "$ARTIFACTS/tray-tooltip-later-crop
 fi
 
 step "Minimize hides the window"
+before=$(xdotool getwindowname "$main")
 click_at "$main" "${MINIMIZE_XY[@]}"
 sleep 0.5
 ! xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1 || fail "the window is still shown"
-before=$(xdotool getwindowname "$main")
-sleep 2
-after=$(xdotool getwindowname "$main")
-[[ $before != "$after" ]] || fail "the countdown stopped while hidden ($after)"
+sleep 2.5
 harness_alive "$LULLET_PID" || fail "Minimize ended the program"
 
-step "a double click on the icon brings it back"
+step "a double click on the icon brings it back, with the countdown gone on"
 xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 80 1
 harness_wait_window "$MAIN_TITLE" 5 >/dev/null || fail "the double click did not show the window"
+after=$(xdotool getwindowname "$main")
+[[ $after != "$before" ]] || fail "the countdown stood still while hidden ($after)"
+echo "before: $before; after: $after"
 
 step "No keeps everything"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
