@@ -17,7 +17,7 @@ void ImageControl::setPicture(const lullet::Picture& picture) {
 void ImageControl::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // Only what is being painted needs decoding: a picture larger than the screen reaches past the
-  // rest screen's edges, and the part out there is never seen.
+  // rest screen's edges, and whatever lies out there is never seen.
   picture_.draw(painter, QRectF(rect()), QRectF(event->rect()));
 }
 

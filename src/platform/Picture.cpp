@@ -37,7 +37,7 @@ struct Picture::Data {
   QSize pixels{0, 0};    // natural pixel size
   QSize himetric{0, 0};  // natural size
   std::optional<wmf::Metafile> metafile;
-  // The last decode of a raster picture, what size it was decoded for, and the part of the
+  // The last decode of a raster picture, what size it was decoded for, and the region of the
   // picture (in its own pixels) it holds.
   mutable QImage decoded;
   mutable QSize decodedFor;

@@ -43,7 +43,7 @@ class Picture {
   // The natural size in pixels at 96 pixels per inch.
   QSize pixelSize() const;
 
-  // Draws the picture stretched into `target`. When `visible` is given, only the part of the
+  // Draws the picture stretched into `target`. When `visible` is given, only the region of the
   // picture behind it needs to show: a raster picture shown at its own size or larger is then
   // decoded only there, so a photo larger than the screen is never decoded whole. Painting outside
   // `visible` is left to the painter's clip.

@@ -6,7 +6,7 @@
 
 namespace lullet {
 
-// The values the parts of the program share. One instance lives in the composition root and is
+// The values shared across the program. One instance lives in the composition root and is
 // handed to whoever needs it; everything starts zero or empty.
 struct AppState {
   // Protected mode is on only for exactly "True".

@@ -13,7 +13,7 @@ constexpr quint16 kTagPcm = 0x0001;
 constexpr quint16 kTagFloat = 0x0003;
 constexpr quint16 kTagExtensible = 0xFFFE;
 
-// The part of an extensible format's sub-format GUID after its leading 16-bit format tag.
+// The tail of an extensible format's sub-format GUID after its leading 16-bit format tag.
 constexpr unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
