@@ -2,7 +2,11 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -124,6 +128,24 @@ void syncFolder(const QString& folder) {
   ::close(fd);
 }
 
+// A save that was killed half-way leaves its temporary file ("Options.dat.Ab12Cd") behind; the
+// settings file itself is whole. Such leftovers are removed after the next good save. Only files
+// older than an hour go, so another program's save that is still running is never touched.
+void removeStaleTemporaries(const QString& path) {
+  const QFileInfo target(path);
+  const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+      QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+  const QFileInfoList candidates =
+      QDir(target.absolutePath())
+          .entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                         QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& file : candidates) {
+    if (file.isSymLink() || !leftover.match(file.fileName()).hasMatch()) continue;
+    if (file.lastModified() < before) QFile::remove(file.absoluteFilePath());
+  }
+}
+
 }  // namespace
 
 void AtomicFileWriter::writeFile(const QString& path, const QByteArray& bytes) {
@@ -141,6 +163,7 @@ void AtomicFileWriter::writeFile(const QString& path, const QByteArray& bytes) {
   temp.markRenamed();
 
   syncFolder(folder);
+  removeStaleTemporaries(path);
 }
 
 }  // namespace lullet

@@ -3,6 +3,7 @@
 #include "settings/SettingsFile.h"
 #include "support/TempAppFolder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QtTest>
 
@@ -132,6 +133,26 @@ class AtomicFileWriterTest : public QObject {
                  .arg(folder.path()));
     QCOMPARE(folder.readBytes(kName), QByteArray("old"));
     QCOMPARE(folder.entries(), QStringList{kName});
+  }
+
+  // A save killed half-way leaves its temporary file; the next good save clears such leftovers,
+  // but only ones old enough not to belong to a save still running, and nothing else.
+  void goodSaveRemovesStaleTemporaries() {
+    TempAppFolder folder;
+    const QStringList names = {"Options.dat.Ab12Cd", "Options.dat.Xy34Zw", "Options.dat.bak",
+                               "Options.dat.toolong1", "Other.dat.Qw12Er"};
+    for (const QString& name : names) QVERIFY(folder.writeBytes(name, "leftover"));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-2);
+    for (const char* name :
+         {"Options.dat.Ab12Cd", "Options.dat.bak", "Options.dat.toolong1", "Other.dat.Qw12Er"}) {
+      QFile file(folder.filePath(QString::fromLatin1(name)));
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    AtomicFileWriter writer;
+    writer.writeFile(folder.filePath(kName), "49*\r\n");
+    QCOMPARE(folder.entries(), (QStringList{"Options.dat", "Options.dat.Xy34Zw", "Options.dat.bak",
+                                            "Options.dat.toolong1", "Other.dat.Qw12Er"}));
   }
 
   void replacesFileWithUsualPermissions_data() {
