@@ -6,7 +6,6 @@
 #include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
-#include "platform/WrappingButton.h"
 #include "platform/tray/ShellNotifyIcon.h"
 #include "restscreen/RestScreenRules.h"
 

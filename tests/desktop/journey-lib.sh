@@ -140,12 +140,23 @@ tray_icon() {  # [TIMEOUT]
   return 1
 }
 
+# A window's inside: absolute X, Y, width and height. (xwininfo, not xdotool getwindowgeometry,
+# which counts the title bar twice under some window managers.)
+window_geometry() {  # ID
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
 # Absolute centre of a window.
 window_centre() {  # ID
-  local info
-  info=$(xwininfo -id "$1")
-  awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /^ *Width:/ {w=$2}
-       /^ *Height:/ {h=$2} END {print int(x + w / 2), int(y + h / 2)}' <<<"$info"
+  local x y w h
+  read -r x y w h < <(window_geometry "$1")
+  echo $((x + w / 2)) $((y + h / 2))
+}
+
+# The loudest sample of a recording, from 0 to 1.
+peak_of() {  # WAV
+  sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
 }
 
 # A screenshot of one window alone (for the README's pictures).

@@ -2,6 +2,7 @@
 # "Next >>" on a first start writes Options.dat beside the real program file, even when the
 # program is started through a symbolic link elsewhere, and opens the settings window.
 set -euo pipefail
+source "$(dirname "$0")/../journey-lib.sh"
 
 links=$(mktemp -d)
 ln -s "$LULLET_DIR/lullet" "$links/lullet"
@@ -9,13 +10,6 @@ ln -s "$LULLET_DIR/lullet" "$links/lullet"
 pid=$!
 trap 'harness_kill_pid "$pid"; rm -rf "$links"' EXIT
 trap 'exit 143' TERM
-
-fail() {
-  echo "$1"
-  echo "--- lullet's output:"
-  cat "$ARTIFACTS/lullet.log"
-  exit 1
-}
 
 wizard=$(harness_wait_window '^Welcome to Lullet 1\.0$' 10) || fail "no wizard"
 xdotool windowactivate --sync "$wizard" >/dev/null 2>&1 || true
@@ -26,7 +20,7 @@ x=$(awk "BEGIN { printf \"%d\", (4200 + 1575 / 2) / 15 * $scale }")
 y=$(awk "BEGIN { printf \"%d\", (3120 + 375 / 2) / 15 * $scale }")
 xdotool mousemove --window "$wizard" "$x" "$y" click 1
 
-harness_wait_window '^(Lullet|Take a break in -?[0-9]+:[0-9]+ Minutes)$' 10 >/dev/null || fail "Next >> did not open the settings window"
+main_window 10 >/dev/null || fail "Next >> did not open the settings window"
 expected=$(printf '70*97*108*115*101*\r\n\r\n49*\r\n51*48*\r\n' | od -An -c)
 actual=$(od -An -c "$LULLET_DIR/Options.dat" 2>/dev/null) || fail "no Options.dat in $LULLET_DIR"
 [[ $actual == "$expected" ]] || fail "Options.dat holds: $actual"

@@ -2,25 +2,15 @@
 # "Preview" plays the default chime through the sound server, whole, and covers the screen with
 # the rest screen, frame and all; a preview closes at once and the program goes on.
 set -euo pipefail
+source "$(dirname "$0")/../journey-lib.sh"
 
 printf '70*97*108*115*101*\r\n\r\n49*\r\n50*48*\r\n' >"$LULLET_DIR/Options.dat"
 chime="$LULLET_DIR/Lullet Chime.wav"
 [[ -f $chime ]] || { echo "the install has no default chime"; exit 1; }
 
-"$LULLET_DIR/lullet" >"$ARTIFACTS/lullet.log" 2>&1 &
-pid=$!
-trap 'harness_kill_pid "$pid"' EXIT
-trap 'exit 143' TERM
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+start_lullet
 
-fail() {
-  echo "$1"
-  echo "--- lullet's output:"
-  cat "$ARTIFACTS/lullet.log"
-  exit 1
-}
-
-main=$(harness_wait_window '^(Lullet|Take a break in -?[0-9]+:[0-9]+ Minutes)$' 10) || fail "the settings window did not open"
+main=$(main_window 10) || fail "the settings window did not open"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 harness_record_start "$ARTIFACTS/sound.wav"
 # "Preview" sits at 5160, 1440 twips (1575 x 375); at 96 dpi its centre is at 396, 108.
@@ -29,13 +19,8 @@ saver=$(harness_wait_window '^Time for a rest$' 10) || fail "Preview showed no r
 sleep 0.7
 harness_screenshot "$ARTIFACTS/preview.png"
 
-# The outer frame, title bar included, lies at 0,0 with the screen's size. (xwininfo, not
-# xdotool getwindowgeometry, which counts the title bar twice under some window managers.)
-info=$(xwininfo -id "$saver")
-X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-WIDTH=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-HEIGHT=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+# The outer frame, title bar included, lies at 0,0 with the screen's size.
+read -r X Y WIDTH HEIGHT < <(window_geometry "$saver")
 extents=$(xprop -id "$saver" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 read -r left right top bottom <<<"$extents"
 frame_x=$((X - left))
@@ -52,7 +37,7 @@ corner=$(/usr/bin/convert "$ARTIFACTS/preview.png" -format '%[pixel:p{20,60}]' i
 
 sleep 3.5
 harness_record_stop
-peak=$(sox "$ARTIFACTS/sound.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+peak=$(peak_of "$ARTIFACTS/sound.wav")
 awk "BEGIN { exit !($peak > 0.2) }" || fail "the recording is silent (peak $peak)"
 trim() { sox "$1" -n silence 1 0.05 0.5% reverse silence 1 0.05 0.5% reverse stat 2>&1 | awk '/Length/ {print $3}'; }
 heard=$(trim "$ARTIFACTS/sound.wav")
@@ -69,4 +54,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 ! xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || fail "the preview did not close"
-harness_alive "$pid" || fail "closing the preview ended the program"
+harness_alive "$LULLET_PID" || fail "closing the preview ended the program"

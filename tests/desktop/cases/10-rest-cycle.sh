@@ -24,7 +24,7 @@ edge=$(pixel "$ARTIFACTS/rest-screen.png" 20 60)
 [[ $centre != "$edge" ]] || fail "no picture in the middle of the rest screen"
 sleep 4
 harness_record_stop
-peak=$(sox "$ARTIFACTS/sound.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+peak=$(peak_of "$ARTIFACTS/sound.wav")
 awk "BEGIN { exit !($peak > 0.2) }" || fail "no chime was heard (peak $peak)"
 
 step "the rest ends on time"

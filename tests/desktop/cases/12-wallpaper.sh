@@ -19,9 +19,7 @@ sleep 1
 harness_screenshot "$ARTIFACTS/wallpaper.png"
 
 step "tiles"
-info=$(xwininfo -id "$saver")
-ox=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-oy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+read -r ox oy _ _ < <(window_geometry "$saver")
 read -r tw th < <(identify -format '%w %h\n' "$picture" | head -1)
 checked=0
 for point in "3 3" "100 50" "320 200" "630 399" "17 388"; do
