@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs Lullet's desktop tests: the installed program on a real (virtual) X desktop.
 #
-# Usage: tests/desktop/run.sh BUILD_DIR
+# Usage: tests/desktop/run.sh BUILD_DIR [CASE...]
 #
+# With CASE names (such as 11-protected-mode), only those cases run.
 # The program is installed from BUILD_DIR into a scratch folder, harness.sh starts one desktop for
 # the whole run, and every cases/*.sh runs in name order as `bash CASE`, under a time limit of
 # LULLET_CASE_TIMEOUT seconds (default 240). A case passes by exiting 0. It gets:
@@ -18,8 +19,8 @@
 # fails it, and is killed.
 set -uo pipefail
 
-if (($# != 1)); then
-  echo "usage: tests/desktop/run.sh BUILD_DIR" >&2
+if (($# < 1)); then
+  echo "usage: tests/desktop/run.sh BUILD_DIR [CASE...]" >&2
   exit 2
 fi
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
@@ -31,6 +32,17 @@ build=$(cd -- "$1" 2>/dev/null && pwd) || {
 shopt -s nullglob
 cases=("$here"/cases/*.sh)
 shopt -u nullglob
+if (($# > 1)); then
+  cases=()
+  for name in "${@:2}"; do
+    name=${name%.sh}
+    [[ -f $here/cases/$name.sh ]] || {
+      echo "desktop: no case $name in $here/cases" >&2
+      exit 2
+    }
+    cases+=("$here/cases/$name.sh")
+  done
+fi
 if ((${#cases[@]} == 0)); then
   echo "desktop: no test cases in $here/cases" >&2
   exit 1
