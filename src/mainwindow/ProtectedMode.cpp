@@ -32,10 +32,10 @@ void EnterPassword(AppState& state, Dialogs& dialogs) {
   state.Unlocked = kTrue;
 }
 
-void RestTimeScrolled(AppState& state, Dialogs& dialogs, const ScrollBar& scrollBar,
-                      TextField& field) {
+void RestTimeScrolled(AppState& state, Dialogs& dialogs, ScrollBar& scrollBar, TextField& field) {
   if (state.Loading == kTrue) return;
   if (!EditAllowed(state)) {
+    scrollBar.stopRepeating();
     dialogs.MsgBox(
         QStringLiteral("You do not have the authority to edit this ,please click on 'enter "
                        "password'"),

@@ -17,9 +17,8 @@ bool EditAllowed(const AppState& state);
 void EnterPassword(AppState& state, Dialogs& dialogs);
 
 // A rest-time scroll bar moved: copies its value into its text field when editing is allowed,
-// otherwise says why not. The scroll bar keeps its new value either way. Silent while start-up or
-// the wizard fill the controls.
-void RestTimeScrolled(AppState& state, Dialogs& dialogs, const ScrollBar& scrollBar,
-                      TextField& field);
+// otherwise says why not, once for each press of an arrow. The scroll bar keeps its new value
+// either way. Silent while start-up or the wizard fill the controls.
+void RestTimeScrolled(AppState& state, Dialogs& dialogs, ScrollBar& scrollBar, TextField& field);
 
 }  // namespace lullet

@@ -29,6 +29,8 @@ void ScrollBar::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+void ScrollBar::stopRepeating() { setRepeatAction(QAbstractSlider::SliderNoAction); }
+
 void ScrollBar::setMin(int min) { setMinimum(min); }
 
 void ScrollBar::setMax(int max) { setMaximum(max); }

@@ -22,6 +22,11 @@ class ScrollBar : public QScrollBar {
   void setMax(int max);
   void setValueChecked(int value);
 
+  // Ends the arrow's repeat for the press under way. A Change handler that is about to open a
+  // message box calls it: the box takes the button's release, and a repeat running meanwhile
+  // would open one box after another.
+  void stopRepeating();
+
  signals:
   void Change();
 

@@ -5,6 +5,8 @@
 #include "settings/Password.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDialog>
+#include <QTimer>
 #include <QtTest>
 
 using namespace lullet;
@@ -68,6 +70,47 @@ class ProtectedModeTest : public QObject {
     RestTimeScrolled(state, dialogs, bar, field);
     QCOMPARE(field.Text(), QStringLiteral("23"));
     QCOMPARE(dialogs.shown.size(), 3);  // the two refusals and the password box only
+  }
+
+  // A person presses the lower arrow for a moment and reads the refusal before pressing OK; the
+  // button is released into the box. One press brings one box, and none comes after OK.
+  void oneHeldPressGivesOneRefusal_data() {
+    QTest::addColumn<int>("holdMs");
+    QTest::newRow("a short press") << 120;
+    QTest::newRow("held past the repeat delay") << 600;
+  }
+  void oneHeldPressGivesOneRefusal() {
+    QFETCH(int, holdMs);
+    AppState state;
+    state.ProtectedMode = QStringLiteral("True");
+    test::ScriptedDialogs dialogs;
+    QWidget window;
+    window.resize(100, 200);
+    auto* bar = new ScrollBar(&window);
+    bar->setGeometry(10, 10, 17, 150);
+    bar->setMax(59);
+    bar->setMin(1);
+    TextField field;
+    field.setText(QStringLiteral("1"));
+    connect(bar, &ScrollBar::Change, this, [&] { RestTimeScrolled(state, dialogs, *bar, field); });
+    dialogs.whileOpen = [&] {
+      if (dialogs.shown.size() > 5) return;  // the fault: keep the nesting bounded
+      QDialog box;
+      box.setModal(true);
+      QTimer::singleShot(holdMs, &box,
+                         [&] { QTest::mouseRelease(box.windowHandle(), Qt::LeftButton); });
+      QTimer::singleShot(1500, &box, [&] { box.accept(); });
+      box.exec();
+    };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint downArrow(8, 145);
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&window, downArrow));
+    QTest::qWait(1000);  // well past the arrow's repeat delay
+    QCOMPARE(dialogs.prompts(), QStringList{kRefused});
+    QCOMPARE(bar->Value(), 2);
+    QCOMPARE(field.Text(), QStringLiteral("1"));
+    QVERIFY(!bar->isSliderDown());
   }
 
   void silentWhileLoading() {
