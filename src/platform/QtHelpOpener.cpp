@@ -18,8 +18,13 @@ void QtHelpOpener::openHelpIndex(const QString& helpFilePath) {
   if (!file.isFile())
     throw RuntimeError(err::FileNotFound,
                        QStringLiteral("Help file not found: %1").arg(helpFilePath));
-  if (!open_(QUrl::fromLocalFile(file.absoluteFilePath())))
-    throw RuntimeError(err::InvalidCall, QStringLiteral("No web browser could open the help"));
+  // With nothing to hand the page to, the user can still open it by hand, so the message names it.
+  const QString page = file.absoluteFilePath();
+  if (!open_(QUrl::fromLocalFile(page)))
+    throw RuntimeError(
+        err::InvalidCall,
+        QStringLiteral("No web browser could open the help. Open this file in a web browser: %1")
+            .arg(page));
 }
 
 }  // namespace lullet

@@ -15,8 +15,8 @@ class QtHelpOpener : public HelpOpener {
   // QDesktopServices::openUrl.
   explicit QtHelpOpener(std::function<bool(const QUrl&)> open = {});
 
-  // Fails with error 53 when the path is not an existing file, and when the desktop has nothing
-  // that opens it.
+  // Fails with error 53 when the path is not an existing file, and with error 5, naming the file,
+  // when the desktop has nothing that opens it.
   void openHelpIndex(const QString& helpFilePath) override;
 
  private:

@@ -139,6 +139,21 @@ class HelpTest : public QObject {
     QCOMPARE(handedOn, QList<QUrl>{QUrl::fromLocalFile(index)});
   }
 
+  // Without a browser the user is told which file to open by hand.
+  void noBrowserNamesTheFileToOpen() {
+    test::TempAppFolder folder;
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("help")));
+    const QString index = folder.path() + QStringLiteral("/help/index.html");
+    QFile file(index);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QtHelpOpener noBrowser([](const QUrl&) { return false; });
+    ShowHelp(index, QStringLiteral("Lullet"), dialogs, noBrowser);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY2(dialogs.shown[0].prompt.contains(index), qPrintable(dialogs.shown[0].prompt));
+    QCOMPARE(dialogs.shown[0].buttons, box::OkOnly);
+  }
+
   void desktopOpenerFailures_data() {
     QTest::addColumn<QString>("page");  // inside the temp folder
     QTest::addColumn<bool>("desktopTakesIt");
@@ -149,7 +164,8 @@ class HelpTest : public QObject {
     QTest::newRow("a folder, not a file")
         << "help" << true << err::FileNotFound << "Help file not found: %1";
     QTest::newRow("no browser") << "help/index.html" << false << err::InvalidCall
-                                << "No web browser could open the help";
+                                << "No web browser could open the help. Open this file in a web "
+                                   "browser: %1";
   }
   void desktopOpenerFailures() {
     QFETCH(QString, page);
