@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "mainwindow/ProtectedMode.h"
+#include "mainwindow/RestTimes.h"
 #include "mainwindow/SaveCommand.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReporter.h"
@@ -82,11 +83,17 @@ void Lullet::Command5_Click() {
   SaveSettingsTellingUser(services_.settings, services_.state, services_.dialogs);
 }
 
+// A time outside 1 to 59 would start a rest on every tick (or never end one): it is not taken,
+// whatever put it into the field.
 void Lullet::RestAfter_Change() {
-  services_.state.RestAfterMinutes = strictInt16(RestAfter->Text());
+  const Int16 minutes = strictInt16(RestAfter->Text());
+  if (IsRestTime(minutes)) services_.state.RestAfterMinutes = minutes;
 }
 
-void Lullet::RestFor_Change() { services_.state.RestForMinutes = strictInt16(RestFor->Text()); }
+void Lullet::RestFor_Change() {
+  const Int16 minutes = strictInt16(RestFor->Text());
+  if (IsRestTime(minutes)) services_.state.RestForMinutes = minutes;
+}
 
 void Lullet::VScroll1_Change() {
   RestTimeScrolled(services_.state, services_.dialogs, *VScroll1, *RestAfter);

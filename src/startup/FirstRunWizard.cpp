@@ -1,6 +1,7 @@
 #include "startup/FirstRunWizard.h"
 
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RestTimes.h"
 #include "mainwindow/SaveCommand.h"
 #include "platform/Dialogs.h"
 #include "platform/ScrollBar.h"
@@ -112,6 +113,29 @@ void Form1::Command1_Click() {
   }
   services_.unloadWizard();
   if (main) main->Show();
+}
+
+void Form1::Form_Load() {
+  // The settings window can be opened from the tray while the wizard is up, or after it was
+  // closed without "Next >>": it shows the rest times the clock runs on, and its arrows keep
+  // them within 1 to 59.
+  Lullet* main = services_.mainWindow.tryGet();
+  if (!main) return;
+  AppState& state = services_.state;
+  state.Loading = kTrue;
+  for (ScrollBar* bar : {main->VScroll1, main->VScroll2}) {
+    bar->setMax(kMostRestMinutes);
+    bar->setMin(kFewestRestMinutes);
+  }
+  if (IsRestTime(state.RestAfterMinutes)) {
+    main->VScroll1->setValueChecked(state.RestAfterMinutes);
+    main->RestAfter->setText(QString::number(state.RestAfterMinutes));
+  }
+  if (IsRestTime(state.RestForMinutes)) {
+    main->VScroll2->setValueChecked(state.RestForMinutes);
+    main->RestFor->setText(QString::number(state.RestForMinutes));
+  }
+  state.Loading = kFalse;
 }
 
 void Form1::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) { unloadMode_ = UnloadMode; }

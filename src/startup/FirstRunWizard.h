@@ -42,6 +42,7 @@ class Form1 : public Form {
   QPushButton* Command1 = nullptr;
 
   void Command1_Click();
+  void Form_Load() override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
 

@@ -202,6 +202,49 @@ class StartupTest : public QObject {
     QCOMPARE(main().isVisible(), !trayAvailable);
   }
 
+  // Closed with its close box, the wizard leaves the settings window showing the rest times the
+  // clock runs on, and its arrows within 1 to 59.
+  void closedWizardLeavesTheRestTimesInForce() {
+    start();
+    app->form1().get().close();
+    QVERIFY(!app->form1().isLoaded());
+    Lullet& w = main();
+    QCOMPARE(w.RestAfter->Text(), QStringLiteral("30"));
+    QCOMPARE(w.RestFor->Text(), QStringLiteral("1"));
+    QCOMPARE(w.VScroll1->Value(), 30);
+    QCOMPARE(w.VScroll2->Value(), 1);
+    for (const ScrollBar* bar : {w.VScroll1, w.VScroll2}) {
+      QCOMPARE(bar->Min(), 1);
+      QCOMPARE(bar->Max(), 59);
+    }
+    w.VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // down: one more minute
+    QCOMPARE(app->state().RestAfterMinutes, 31);
+    w.VScroll2->triggerAction(QAbstractSlider::SliderSingleStepSub);  // up, already at 1
+    w.VScroll2->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(app->state().RestForMinutes, 1);
+    QVERIFY(dialogs->shown.isEmpty());
+  }
+
+  // Whatever reaches the rest-time fields, the clock never runs on a time outside 1 to 59.
+  void restTimesStayWithinOneToFiftyNine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("0") << "0" << 30;
+    QTest::newRow("60") << "60" << 30;
+    QTest::newRow("negative") << "-1" << 30;
+    QTest::newRow("2") << "2" << 2;
+    QTest::newRow("59") << "59" << 59;
+  }
+  void restTimesStayWithinOneToFiftyNine() {
+    QFETCH(QString, text);
+    QFETCH(int, minutes);
+    start();  // the wizard is open, the clock runs on 30 and 1
+    main().RestAfter->setText(text);
+    main().RestFor->setText(text);
+    QCOMPARE(app->state().RestAfterMinutes, minutes);
+    QCOMPARE(app->state().RestForMinutes, minutes == 30 ? 1 : minutes);
+  }
+
   void theTrayIconComesWithTheSettingsWindow() {
     QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({"False", "", "1", "30"})));
     start();
