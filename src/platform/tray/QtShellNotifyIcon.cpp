@@ -34,8 +34,11 @@ bool statusNotifierWatcherRegistered() {
          interface->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
 }
 
-QtShellNotifyIcon::QtShellNotifyIcon(std::function<bool()> statusNotifierInUse, QObject* parent)
-    : QObject(parent), statusNotifierInUse_(std::move(statusNotifierInUse)) {}
+QtShellNotifyIcon::QtShellNotifyIcon(std::function<bool()> statusNotifierInUse,
+                                     std::unique_ptr<ShownToolTip> shownToolTip, QObject* parent)
+    : QObject(parent),
+      statusNotifierInUse_(std::move(statusNotifierInUse)),
+      shownToolTip_(std::move(shownToolTip)) {}
 
 QtShellNotifyIcon::~QtShellNotifyIcon() {
   for (auto& [key, icon] : icons_) delete icon.tray;
@@ -101,10 +104,20 @@ void QtShellNotifyIcon::apply(Icon& icon, const NOTIFYICONDATA& data) {
   if (data.uFlags & NIF_ICON) icon.tray->setIcon(icons().iconFor(data.hIcon));
   if (data.uFlags & NIF_TIP) {
     const auto length = static_cast<qsizetype>(strnlen(data.szTip, sizeof data.szTip));
-    icon.tray->setToolTip(fromAnsi(data.szTip, length));
+    setTip(*icon.tray, fromAnsi(data.szTip, length));
   }
   // An icon added without a picture waits for one: Qt shows no icon without an image.
   if (!icon.tray->isVisible() && !icon.tray->icon().isNull()) icon.tray->show();
+}
+
+void QtShellNotifyIcon::setTip(QSystemTrayIcon& tray, const QString& tip) {
+  const QString previous = tray.toolTip();
+  tray.setToolTip(tip);
+  // Qt leaves a tooltip on screen as it was, so the countdown would stand still under the
+  // pointer. This runs every second: with no tooltip shown it costs one look.
+  if (tip == previous || !shownToolTip_) return;
+  const QString shown = shownToolTip_->text();
+  if (!shown.isNull() && shown == previous) shownToolTip_->replaceTrayTip(tip);
 }
 
 void QtShellNotifyIcon::activated(Key key, QSystemTrayIcon::ActivationReason reason) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/tray/ShellNotifyIcon.h"
+#include "platform/tray/ShownToolTip.h"
 
 #include <QList>
 #include <QObject>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,15 +28,16 @@ bool statusNotifierWatcherRegistered();
 // The notification area on Qt: every added icon is a QSystemTrayIcon. The icon's image comes from
 // the record's hIcon through icons(), its tooltip from szTip up to the NUL; its activations are
 // sent to the record's window in windows() as the callback message with wParam uID and lParam the
-// mouse message.
+// mouse message. A tip that changes while its tooltip is on screen changes there too.
 class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
   Q_OBJECT
 
  public:
   // `statusNotifierInUse` tells, once, before the first icon is made, which kind of tray Qt will
-  // use; Qt itself decides once per process.
+  // use; Qt itself decides once per process. `shownToolTip` is the tooltip on screen.
   explicit QtShellNotifyIcon(
       std::function<bool()> statusNotifierInUse = statusNotifierWatcherRegistered,
+      std::unique_ptr<ShownToolTip> shownToolTip = std::make_unique<QtShownToolTip>(),
       QObject* parent = nullptr);
   ~QtShellNotifyIcon() override;
 
@@ -55,9 +58,11 @@ class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
   bool modify(const NOTIFYICONDATA& data);
   bool remove(const NOTIFYICONDATA& data);
   void apply(Icon& icon, const NOTIFYICONDATA& data);
+  void setTip(QSystemTrayIcon& tray, const QString& tip);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
 
   std::function<bool()> statusNotifierInUse_;
+  std::unique_ptr<ShownToolTip> shownToolTip_;
   std::optional<bool> statusNotifierItem_;
   std::map<Key, Icon> icons_;
 };

@@ -5,6 +5,7 @@
 # the icon away and ends the program.
 set -euo pipefail
 source "$(dirname "$0")/../journey-lib.sh"
+source "$(dirname "$0")/../tray-lib.sh"
 
 write_options False "" 1 30
 start_lullet
@@ -13,21 +14,32 @@ icon=$(tray_icon 10) || fail "no tray icon"
 main=$(main_window 10) || fail "the settings window did not open"
 xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the settings window has a taskbar entry"
 
-step "the tooltip counts down"
+step "the tooltip on screen counts down while the pointer rests on the icon"
 read -r ix iy < <(window_centre "$icon")
 xdotool mousemove "$ix" "$iy"
-sleep 2
-xdotool mousemove $((ix + 1)) "$iy"
-sleep 1.5
+tip=$(tooltip_window 5) || fail "no tooltip appeared over the icon"
 harness_screenshot "$ARTIFACTS/tray-tooltip.png"
 /usr/bin/convert "$ARTIFACTS/tray-tooltip.png" -crop 420x80+0+$((iy - 70)) +repage \
   "$ARTIFACTS/tray-tooltip-crop.png"
-sleep 1.2
-harness_screenshot "$ARTIFACTS/tray-tooltip-later.png"
-/usr/bin/convert "$ARTIFACTS/tray-tooltip-later.png" -crop 420x80+0+$((iy - 70)) +repage \
-  "$ARTIFACTS/tray-tooltip-later-crop.png"
-if cmp -s "$ARTIFACTS/tray-tooltip-crop.png" "$ARTIFACTS/tray-tooltip-later-crop.png"; then
-  fail "the tooltip did not change between two seconds"
+# The pointer stays where it is: Qt itself shows a fresh tooltip only after the pointer moves.
+texts=()
+for i in 1 2 3 4; do
+  text=$(tooltip_text "$tip" "$ARTIFACTS/tooltip-$i.png") || fail "the tooltip went away"
+  echo "tooltip $i: $text"
+  texts+=("$text")
+  sleep 1.05
+done
+[[ $(xdotool getmouselocation) == "x:$ix y:$iy "* ]] || fail "the pointer moved"
+distinct=$(printf '%s\n' "${texts[@]}" | sort -u | wc -l)
+((distinct >= 3)) || fail "the tooltip on screen stood still: ${texts[*]}"
+[[ ${texts[3]} =~ Take\ a\ break\ in\ 29:5[0-9]\ Minutes ]] ||
+  fail "the tooltip does not show the countdown: ${texts[3]}"
+# Honest pixels too: the picture on screen differs between the first second and the last.
+if [[ $(identify -format '%wx%h' "$ARTIFACTS/tooltip-2.png") == \
+  "$(identify -format '%wx%h' "$ARTIFACTS/tooltip-4.png")" ]]; then
+  pixels=$(/usr/bin/compare -metric AE "$ARTIFACTS/tooltip-2.png" "$ARTIFACTS/tooltip-4.png" \
+    null: 2>&1 || true)
+  [[ $pixels =~ ^[0-9]+$ ]] && ((pixels > 0)) || fail "the tooltip's pixels stood still ($pixels)"
 fi
 
 step "Minimize hides the window"

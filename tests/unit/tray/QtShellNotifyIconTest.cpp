@@ -67,6 +67,19 @@ void setTip(NOTIFYICONDATA& data, const QByteArray& bytes) {
   std::memcpy(data.szTip, bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// A tooltip on screen that a test puts there; remembers what was put into it.
+class ScriptedToolTip : public ShownToolTip {
+ public:
+  QString shown;  // null: none on screen
+  QStringList replaced;
+
+  QString text() const override { return shown; }
+  void replaceTrayTip(const QString& text) override {
+    replaced.append(text);
+    shown = text;
+  }
+};
+
 }  // namespace
 
 class QtShellNotifyIconTest : public QObject {
@@ -145,6 +158,49 @@ class QtShellNotifyIconTest : public QObject {
     QVERIFY(!tray->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(gone.isNull());
+  }
+
+  // The tooltip on screen follows the tip while it shows the icon's tip, and only then.
+  void shownTooltipFollowsTheTip_data() {
+    QTest::addColumn<QString>("onScreen");  // null: no tooltip shown
+    QTest::addColumn<QString>("newTip");
+    QTest::addColumn<QStringList>("replaced");
+    QTest::newRow("the icon's tooltip is shown")
+        << "Corvane Software's Lullet Application"
+        << "Take a break in 29:59 Minutes" << QStringList{"Take a break in 29:59 Minutes"};
+    QTest::newRow("no tooltip shown")
+        << QString() << "Take a break in 29:59 Minutes" << QStringList{};
+    QTest::newRow("someone else's tooltip") << "Save Settings"
+                                            << "Take a break in 29:59 Minutes" << QStringList{};
+    QTest::newRow("the tip did not change")
+        << "Corvane Software's Lullet Application"
+        << "Corvane Software's Lullet Application" << QStringList{};
+  }
+  void shownTooltipFollowsTheTip() {
+    QFETCH(QString, onScreen);
+    QFETCH(QString, newTip);
+    QFETCH(QStringList, replaced);
+    auto toolTip = std::make_unique<ScriptedToolTip>();
+    ScriptedToolTip& screen = *toolTip;
+    QtShellNotifyIcon shell([] { return false; }, std::move(toolTip));
+    NOTIFYICONDATA data;
+    data.cbSize = 88;
+    data.hWnd = shell.windows().createWindow();
+    data.uFlags = NIF_TIP;
+    makeTip(QStringLiteral("Corvane Software's Lullet Application"), data.szTip);
+    QVERIFY(shell.Shell_NotifyIconA(NIM_ADD, data));
+    screen.shown = onScreen;
+
+    makeTip(newTip, data.szTip);
+    QVERIFY(shell.Shell_NotifyIconA(NIM_MODIFY, data));
+    QCOMPARE(screen.replaced, replaced);
+
+    // Second after second, as the countdown runs.
+    if (!replaced.isEmpty()) {
+      makeTip(QStringLiteral("Take a break in 29:58 Minutes"), data.szTip);
+      QVERIFY(shell.Shell_NotifyIconA(NIM_MODIFY, data));
+      QCOMPARE(screen.shown, QStringLiteral("Take a break in 29:58 Minutes"));
+    }
   }
 
   void callsThatCannotBeDoneFail_data() {
