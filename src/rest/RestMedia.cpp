@@ -23,8 +23,7 @@ int randomIndex(int count, float draw) {
 }  // namespace
 
 void ShortenPath(AppState& state, const QString& path) {
-  // A double quote cannot be named inside the quoted path; such a name plays nothing.
-  state.ShortSoundPath = path.contains(u'"') ? QString() : u'"' + path + u'"';
+  state.ShortSoundPath = QuotedMediaPath(path);
 }
 
 void PlaySound(MediaCommands& media, const QString& path) {

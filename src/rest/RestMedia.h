@@ -50,8 +50,9 @@ class RestMedia {
   Services s_;
 };
 
-// The path for the play command: the full path in double quotes, so blanks and long names name
-// the file as they are. Left in AppState::ShortSoundPath.
+// The path for the play command: the full path in double quotes, its quotes and backslashes
+// escaped, so that blanks, long names and any other character name the file as it is. Left in
+// AppState::ShortSoundPath.
 void ShortenPath(AppState& state, const QString& path);
 // Sends the play command for a path made by ShortenPath.
 void PlaySound(MediaCommands& media, const QString& path);

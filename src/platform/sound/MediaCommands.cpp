@@ -6,6 +6,21 @@ namespace {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
+// Reads a quoted path whose opening quote is at `open`; gives the path and where the closing quote
+// is, or -1 when there is none. A backslash takes the quote or backslash after it as it is; before
+// anything else it is an ordinary character, so a hand-written "C:\Rest\bell.wav" keeps its
+// backslashes.
+qsizetype readQuoted(const QString& text, qsizetype open, QString& path) {
+  const qsizetype n = text.size();
+  for (qsizetype i = open + 1; i < n; ++i) {
+    const QChar c = text[i];
+    if (c == u'"') return i;
+    if (c == u'\\' && i + 1 < n && (text[i + 1] == u'"' || text[i + 1] == u'\\')) ++i;
+    path.append(text[i]);
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::optional<MediaCommand> ParseMediaCommand(const QString& text) {
@@ -28,9 +43,8 @@ std::optional<MediaCommand> ParseMediaCommand(const QString& text) {
     command.path = text.mid(i);
     return command;
   }
-  const qsizetype close = text.indexOf(u'"', i + 1);
+  const qsizetype close = readQuoted(text, i, command.path);
   if (close < 0) return std::nullopt;
-  command.path = text.mid(i + 1, close - i - 1);
   for (qsizetype j = close + 1; j < n; ++j) {
     if (!isBlank(text[j])) return std::nullopt;
   }
@@ -38,9 +52,22 @@ std::optional<MediaCommand> ParseMediaCommand(const QString& text) {
   return command;
 }
 
+QString QuotedMediaPath(const QString& path) {
+  if (path.isEmpty()) return QString();
+  QString quoted;
+  quoted.reserve(path.size() + 2);
+  quoted.append(u'"');
+  for (const QChar c : path) {
+    if (c == u'"' || c == u'\\') quoted.append(u'\\');
+    quoted.append(c);
+  }
+  quoted.append(u'"');
+  return quoted;
+}
+
 QString PlayCommandFor(const QString& path) {
-  if (path.isEmpty() || path.contains(u'"')) return QString();
-  return QStringLiteral("play \"") + path + u'"';
+  if (path.isEmpty()) return QString();
+  return QStringLiteral("play ") + QuotedMediaPath(path);
 }
 
 }  // namespace lullet

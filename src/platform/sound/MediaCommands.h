@@ -12,15 +12,19 @@ struct MediaCommand {
   QString path;
 };
 
-// Reads one command text: a verb, blanks, then a path that is either in double quotes (it may hold
-// blanks; there are no escape sequences) or runs to the end of the text. Blanks before the verb
-// and after a closing quote are allowed. Gives nullopt for anything else: no verb, no path, an
+// Reads one command text: a verb, blanks, then a path that is either in double quotes or runs to
+// the end of the text. Inside the quotes \" stands for a double quote and \\ for a backslash; any
+// other character, blanks and line breaks included, stands for itself. Blanks before the verb and
+// after a closing quote are allowed. Gives nullopt for anything else: no verb, no path, an
 // unterminated quote, or text after the closing quote.
 std::optional<MediaCommand> ParseMediaCommand(const QString& text);
 
-// The text of the play command for a path: play "PATH", the path as it is, in double quotes. A
-// path holding a double quote cannot be named that way, and an empty path names nothing: both
-// give an empty text, and the caller then plays nothing.
+// A path as a command names it: in double quotes, with its double quotes and backslashes escaped,
+// so that every file name reads back as it is. Empty for an empty path, which names nothing.
+QString QuotedMediaPath(const QString& path);
+
+// The text of the play command for a path: play "PATH", quoted as QuotedMediaPath does. An empty
+// path names nothing and gives an empty text; the caller then plays nothing.
 QString PlayCommandFor(const QString& path);
 
 // The multimedia command service the program starts its rest sounds through.
@@ -28,8 +32,10 @@ class MediaCommands {
  public:
   virtual ~MediaCommands() = default;
 
-  // Runs one command; only "play" is known. Returns at once while the sound plays on. A failure is
-  // told to the user in a message box of its own, and the program goes on.
+  // Runs one command; only "play" is known. Returns at once while the sound plays on, and never
+  // waits on the user: a failure is told in a message box of its own that opens once the caller's
+  // handler is over (so a rest screen shown right after the command comes first), and only the
+  // first time for the same sound file in a run.
   virtual void mciExecute(const QString& command) = 0;
 };
 

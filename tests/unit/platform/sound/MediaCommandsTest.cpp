@@ -42,6 +42,16 @@ class MediaCommandsTest : public QObject {
                                   << "";
     QTest::addRow("no verb before the quote") << "\"/x/y.wav\"" << false << ""
                                               << "";
+    QTest::addRow("escaped quote and backslash")
+        << "play \"/x/say \\\"hi\\\" \\\\o/.wav\"" << true << "play"
+        << "/x/say \"hi\" \\o/.wav";
+    // A backslash before anything else is kept, so a hand-written command keeps its meaning.
+    QTest::addRow("lone backslashes stay") << "play \"C:\\Rest\\bell.wav\"" << true << "play"
+                                           << "C:\\Rest\\bell.wav";
+    QTest::addRow("escaped closing quote leaves it open") << "play \"/x/a.wav\\\"" << false << ""
+                                                          << "";
+    QTest::addRow("line break inside the quotes") << "play \"/x/two\nlines.wav\"" << true << "play"
+                                                  << "/x/two\nlines.wav";
   }
 
   void parse() {
@@ -63,10 +73,37 @@ class MediaCommandsTest : public QObject {
                                    << "play \"/opt/Lullet Program Folder/thunderstorm.wav\"";
     QTest::addRow("non-ASCII") << "/home/jürgen/Glöckchen.wav"
                                << "play \"/home/jürgen/Glöckchen.wav\"";
-    QTest::addRow("double quote cannot be named") << "/x/say \"hi\".wav"
-                                                  << "";
+    QTest::addRow("double quote") << "/x/say \"hi\".wav"
+                                  << "play \"/x/say \\\"hi\\\".wav\"";
+    QTest::addRow("backslashes") << "/x/back\\slash\\.wav"
+                                 << "play \"/x/back\\\\slash\\\\.wav\"";
     QTest::addRow("empty path") << ""
                                 << "";
+  }
+
+  // Every name a Linux file can have (any character but "/" and NUL) reads back from its command.
+  void everyFileNameRoundTrips_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addRow("blanks") << "  Ocean  Waves .wav";
+    QTest::addRow("quotes") << "say \"hi\".wav";
+    QTest::addRow("only a quote") << "\"";
+    QTest::addRow("quote at the end") << "bell.wav\"";
+    QTest::addRow("backslashes") << "\\\\server\\bell\\.wav";
+    QTest::addRow("backslash at the end") << "bell.wav\\";
+    QTest::addRow("backslash before a quote") << "a\\\"b.wav";
+    QTest::addRow("non-ASCII") << "Glöckchen ☾ 鐘.wav";
+    QTest::addRow("leading dash") << "-rf bell.wav";
+    QTest::addRow("line break and tab") << "two\nlines\tand a tab.wav";
+    QTest::addRow("control characters") << QString::fromUtf8("\x01\x1b[31mred\x7f.wav");
+    QTest::addRow("play-like text") << "bell.wav\" \"other.wav";
+  }
+  void everyFileNameRoundTrips() {
+    QFETCH(QString, name);
+    const QString path = QStringLiteral("/home/a/Rest \"Time\"/") + name;
+    const auto parsed = ParseMediaCommand(PlayCommandFor(path));
+    QVERIFY(parsed);
+    QCOMPARE(parsed->verb, QStringLiteral("play"));
+    QCOMPARE(parsed->path, path);
   }
 
   void playCommand() {
