@@ -16,8 +16,9 @@ struct SoundFile {
   QByteArray bytes;
 };
 
-// Reads and checks the WAV file at `path`. Only regular files are opened, so a pipe or a device
-// cannot block or flood us; at most `maxBytes` are read.
+// Reads and checks the WAV file at `path`. Only regular files are read: the file is opened without
+// waiting and checked through its descriptor, so a pipe or a device cannot block or flood us; at
+// most `maxBytes` are read.
 SoundFile ReadSoundFile(const QString& path, qint64 maxBytes = kMaxSoundFileBytes);
 
 }  // namespace lullet
