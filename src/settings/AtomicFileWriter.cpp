@@ -13,7 +13,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lullet {
@@ -57,14 +56,6 @@ RuntimeError saveError(int error, const QString& path, const QString& folder) {
                           QStringLiteral("The settings could not be saved to %1: %2.")
                               .arg(path, QString::fromLocal8Bit(std::strerror(error))));
   }
-}
-
-// The permissions a newly created file would get. umask() can only be read by setting it, so it is
-// set and put straight back; the program has one thread, so nothing else creates a file meanwhile.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666) & ~mask;
 }
 
 // The temporary file: closed and removed on every way out, unless it was renamed into place.
@@ -153,10 +144,11 @@ void AtomicFileWriter::writeFile(const QString& path, const QByteArray& bytes) {
   TempFile temp(QFile::encodeName(path + QStringLiteral(".XXXXXX")));
   if (temp.fd() < 0) throw saveError(errno, path, folder);
 
+  // mkstemp() creates the file readable and writable by its owner only (0600), whatever the
+  // umask, and that is what the saved file keeps: it holds the password's hash, which no other
+  // user of the machine is to read. It is never widened, not even for a moment.
   int error = writeAll(temp.fd(), bytes);
   if (error == 0 && ::fsync(temp.fd()) != 0) error = errno;
-  // mkstemp() creates the file as 0600; the settings file gets the usual permissions instead.
-  if (error == 0 && ::fchmod(temp.fd(), newFileMode()) != 0) error = errno;
   if (error == 0) error = temp.close();
   if (error == 0 && ::rename(temp.name(), QFile::encodeName(path).constData()) != 0) error = errno;
   if (error != 0) throw saveError(error, path, folder);

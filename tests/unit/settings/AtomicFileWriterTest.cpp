@@ -1,50 +1,59 @@
 #include "platform/RuntimeError.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempAppFolder.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QtTest>
 
-#include <sys/resource.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
 #include <optional>
 
 using lullet::AtomicFileWriter;
 using lullet::RuntimeError;
+using lullet::test::FileSizeLimit;
 using lullet::test::TempAppFolder;
 
 namespace {
 
 const QString kName = QStringLiteral("Options.dat");
 
-// Lowers the file size limit for this process, so writing beyond `bytes` fails with EFBIG
-// whatever the user's privileges. SIGXFSZ is ignored meanwhile; otherwise it would end the test.
-class FileSizeLimit {
+// Watches a folder for changed attributes (chmod, chown) of the files in it.
+class InotifyWatch {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    if (::getrlimit(RLIMIT_FSIZE, &previous_) != 0) return;
-    rlimit lowered = previous_;
-    lowered.rlim_cur = bytes;
-    applied_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  explicit InotifyWatch(const QString& folder) {
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0) ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_ATTRIB);
   }
-  ~FileSizeLimit() {
-    if (applied_) ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
+  ~InotifyWatch() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  InotifyWatch(const InotifyWatch&) = delete;
+  InotifyWatch& operator=(const InotifyWatch&) = delete;
 
-  bool applied() const { return applied_; }
+  bool isValid() const { return fd_ >= 0; }
+
+  // The names of the files whose attributes changed since the watch began.
+  QStringList namesWithChangedAttributes() const {
+    QStringList names;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length;
+    while ((length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char* at = buffer; at < buffer + length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0) names.append(QFile::decodeName(event->name));
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return names;
+  }
 
  private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-  bool applied_ = false;
+  int fd_ = -1;
 };
 
 class UmaskGuard {
@@ -155,18 +164,27 @@ class AtomicFileWriterTest : public QObject {
                                             "Options.dat.toolong1", "Other.dat.Qw12Er"}));
   }
 
-  void replacesFileWithUsualPermissions_data() {
+  // The settings hold the password's hash, so only their owner may read them: whatever the umask,
+  // for a new file and for one that replaces a readable older file.
+  void savedFileIsPrivate_data() {
     QTest::addColumn<int>("mask");
-    QTest::addColumn<int>("mode");
-    QTest::addRow("umask 022") << 0022 << 0644;
-    QTest::addRow("umask 077") << 0077 << 0600;
-    QTest::addRow("umask 002") << 0002 << 0664;
+    QTest::addColumn<bool>("replacing");
+    for (const int mask : {0000, 0022, 0077}) {
+      QTest::addRow("new file, umask %03o", mask) << mask << false;
+      QTest::addRow("replacing a 0644 file, umask %03o", mask) << mask << true;
+    }
   }
-  void replacesFileWithUsualPermissions() {
+  void savedFileIsPrivate() {
     QFETCH(int, mask);
-    QFETCH(int, mode);
+    QFETCH(bool, replacing);
     TempAppFolder folder;
-    QVERIFY(folder.writeBytes(kName, "an older and longer content"));
+    const QByteArray path = QFile::encodeName(folder.filePath(kName));
+    if (replacing) {
+      QVERIFY(folder.writeBytes(kName, "an older and longer content"));
+      QCOMPARE(::chmod(path.constData(), 0644), 0);
+    }
+    const InotifyWatch watch(folder.path());
+    QVERIFY(watch.isValid());
     {
       const UmaskGuard umaskGuard(static_cast<mode_t>(mask));
       AtomicFileWriter().writeFile(folder.filePath(kName), "new");
@@ -174,8 +192,13 @@ class AtomicFileWriterTest : public QObject {
     QCOMPARE(folder.readBytes(kName), QByteArray("new"));
     QCOMPARE(folder.entries(), QStringList{kName});
     struct stat info {};
-    QCOMPARE(::stat(QFile::encodeName(folder.filePath(kName)).constData(), &info), 0);
-    QCOMPARE(static_cast<int>(info.st_mode & 07777), mode);
+    QCOMPARE(::stat(path.constData(), &info), 0);
+    QCOMPARE(static_cast<int>(info.st_mode & 07777), 0600);
+    // Had the temporary file been widened or narrowed after creation, it would have been readable
+    // by others for a moment or the mode above would be the umask's: its mode must never change.
+    const QStringList changed = watch.namesWithChangedAttributes();
+    QVERIFY2(changed.filter(QStringLiteral("Options.dat.")).isEmpty(),
+             qPrintable(changed.join(u' ')));
   }
 };
 
