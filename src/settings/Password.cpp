@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kOutOfMemory = 7;
 constexpr char kPrefix[] = "$argon2id$";
+// SetPassword uses one lane; other Argon2id writers commonly use up to four.
+constexpr qulonglong kMaxLanes = 4;
 
 void initSodium() {
   // sodium_init() is idempotent; it only fails when the system offers no randomness at all, and
@@ -83,17 +85,33 @@ bool IsStoredPassword(const QString& text) {
 }
 
 bool StoredPasswordCostIsBounded(const QString& text) {
-  // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash": the parameters are the fourth field.
+  // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash": the parameters are the fourth field, each given
+  // once.
   const QStringList fields = text.split(u'$');
   if (fields.size() < 4) return false;
   qulonglong memoryKiB = 0;
   qulonglong passes = 0;
+  qulonglong lanes = 0;
   for (const QString& parameter : fields[3].split(u',')) {
+    qulonglong* value = nullptr;
+    if (parameter.startsWith(QLatin1String("m="))) value = &memoryKiB;
+    if (parameter.startsWith(QLatin1String("t="))) value = &passes;
+    if (parameter.startsWith(QLatin1String("p="))) value = &lanes;
+    if (value == nullptr) return false;
+    if (*value != 0) return false;
     bool ok = false;
-    if (parameter.startsWith(QLatin1String("m="))) memoryKiB = parameter.mid(2).toULongLong(&ok);
-    if (parameter.startsWith(QLatin1String("t="))) passes = parameter.mid(2).toULongLong(&ok);
+    *value = parameter.mid(2).toULongLong(&ok);
+    if (!ok) return false;
   }
-  return memoryKiB > 0 && memoryKiB <= 1024ULL * 1024 && passes > 0 && passes <= 16;
+  // A check costs about memory times passes; at most a few times what SetPassword spends, so
+  // "Enter Password" stays a fraction of a second.
+  constexpr qulonglong kOwnMemoryKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+  constexpr qulonglong kOwnPasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  constexpr qulonglong kMultiple = 4;
+  return memoryKiB > 0 && memoryKiB <= kMultiple * kOwnMemoryKiB && passes > 0 &&
+         passes <= kMultiple * kOwnPasses &&
+         memoryKiB * passes <= kMultiple * kOwnMemoryKiB * kOwnPasses && lanes > 0 &&
+         lanes <= kMaxLanes;
 }
 
 }  // namespace lullet

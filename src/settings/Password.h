@@ -21,9 +21,10 @@ bool PasswordMatches(const AppState& state, const QString& typed);
 // older settings file held in plain form.
 bool IsStoredPassword(const QString& text);
 
-// True when checking a password against the stored form `text` costs no more than a desktop can
-// afford (at most 1 GiB of memory and 16 passes). A hand-edited settings file could otherwise make
-// every password check eat all memory.
+// True when checking a password against the stored form `text` costs no more than a few times what
+// SetPassword's own hashes cost: at most 256 MiB of memory, 8 passes, memory times passes at most
+// four times SetPassword's (64 MiB, 2 passes), and 1 to 4 lanes. A hand-edited settings file could
+// otherwise make every password check take seconds and eat the memory.
 bool StoredPasswordCostIsBounded(const QString& text);
 
 }  // namespace lullet

@@ -6,6 +6,7 @@ using lullet::AppState;
 using lullet::IsStoredPassword;
 using lullet::PasswordMatches;
 using lullet::SetPassword;
+using lullet::StoredPasswordCostIsBounded;
 
 namespace {
 
@@ -83,6 +84,45 @@ class PasswordTest : public QObject {
     QVERIFY(IsStoredPassword(kOtherParameters));
     QVERIFY(PasswordMatches(state, QStringLiteral("legacy")));
     QVERIFY(!PasswordMatches(state, QStringLiteral("Legacy")));
+  }
+
+  // Each "Enter Password" hashes with the stored parameters, so a hand-edited hash must not make
+  // that take seconds: the bound sits near what the program writes itself (64 MiB, 2 passes,
+  // 1 lane).
+  void costBound_data() {
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<bool>("bounded");
+    QTest::addRow("what the program writes") << "m=65536,t=2,p=1" << true;
+    QTest::addRow("less") << "m=32768,t=3,p=1" << true;
+    QTest::addRow("four times the memory") << "m=262144,t=2,p=1" << true;
+    QTest::addRow("four times the passes") << "m=65536,t=8,p=1" << true;
+    QTest::addRow("four lanes") << "m=65536,t=2,p=4" << true;
+    QTest::addRow("1 GiB and 16 passes") << "m=1048576,t=16,p=1" << false;
+    QTest::addRow("512 MiB") << "m=524288,t=1,p=1" << false;
+    QTest::addRow("16 passes") << "m=65536,t=16,p=1" << false;
+    QTest::addRow("256 MiB and 8 passes") << "m=262144,t=8,p=1" << false;
+    QTest::addRow("8 lanes") << "m=65536,t=2,p=8" << false;
+    QTest::addRow("no lanes") << "m=65536,t=2" << false;
+    QTest::addRow("no memory") << "t=2,p=1" << false;
+    QTest::addRow("zero passes") << "m=65536,t=0,p=1" << false;
+    QTest::addRow("not a number") << "m=65536x,t=2,p=1" << false;
+    QTest::addRow("said twice") << "m=65536,t=2,p=1,m=1048576" << false;
+  }
+  void costBound() {
+    QFETCH(QString, parameters);
+    QFETCH(bool, bounded);
+    const QString stored = QStringLiteral(
+                               "$argon2id$v=19$%1$jXriAsmAoKRBP5YybmasAA$"
+                               "FXELIsomp2sJnQu9NlYyvBkAYPKyFq43rhA3XesRAWo")
+                               .arg(parameters);
+    QCOMPARE(StoredPasswordCostIsBounded(stored), bounded);
+  }
+
+  // The program's own hashes are always within the bound.
+  void ownHashIsBounded() {
+    AppState state;
+    SetPassword(state, QStringLiteral("pw"));
+    QVERIFY(StoredPasswordCostIsBounded(state.Password));
   }
 
   void isStoredPasswordRefuses_data() {
