@@ -8,7 +8,13 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lullet {
 
@@ -50,27 +56,66 @@ class LineReader {
   qsizetype pos_ = 0;
 };
 
+// Closes the descriptor on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+SettingsUnreadable unreadable(const QString& path, int error) {
+  const int number =
+      (error == EACCES || error == EPERM) ? err::PermissionDenied : err::PathFileAccess;
+  return SettingsUnreadable(number, path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The file's bytes. Only a file that is not there is "not found", the first run; one that is
+// there but cannot be read is SettingsUnreadable, so that nobody takes it for a first run and
+// overwrites it.
 QByteArray readBounded(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
+  // Non-blocking, so that a named pipe of that name cannot hang the start waiting for a writer.
+  const Descriptor file(
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) {
+    if (errno == ENOENT) throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
+    throw unreadable(path, errno);
   }
-  QByteArray bytes = file.read(kMaxFileBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) throw unreadable(path, errno);
+  if (S_ISDIR(info.st_mode)) throw unreadable(path, EISDIR);
+  if (!S_ISREG(info.st_mode)) {
+    throw SettingsUnreadable(err::PathFileAccess, path, QStringLiteral("Not a regular file"));
   }
-  if (bytes.size() > kMaxFileBytes) {
+
+  QByteArray bytes(kMaxFileBytes + 1, Qt::Uninitialized);
+  qsizetype size = 0;
+  while (size < bytes.size()) {
+    const ssize_t got =
+        ::read(file.get(), bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw unreadable(path, errno);
+    }
+    if (got == 0) break;
+    size += got;
+  }
+  if (size > kMaxFileBytes) {
     throw RuntimeError(kOutOfMemory, QStringLiteral("The settings file is too large"));
   }
+  bytes.truncate(size);
   return bytes;
 }
 
-}  // namespace
-
-SettingsFile::SettingsFile(QString path, FileWriter& writer)
-    : path_(std::move(path)), writer_(writer) {}
-
-void SettingsFile::SaveSettings(AppState& state) {
+// The file's four lines; CodecResult ends as the encoding of the last one.
+QByteArray encodedFile(AppState& state) {
   QString text;
   const auto addLine = [&](const QString& value) {
     state.CodecResult = EncodeField(value);
@@ -81,11 +126,26 @@ void SettingsFile::SaveSettings(AppState& state) {
   addLine(state.Password);
   addLine(QString::number(state.RestForMinutes));
   addLine(QString::number(state.RestAfterMinutes));
-  writer_.writeFile(path_, text.toLatin1());
+  return text.toLatin1();
 }
 
+}  // namespace
+
+SettingsUnreadable::SettingsUnreadable(int number, QString path, QString reason)
+    : RuntimeError(number,
+                   QStringLiteral("The settings file %1 could not be read: %2.").arg(path, reason)),
+      path_(std::move(path)),
+      reason_(std::move(reason)) {}
+
+SettingsFile::SettingsFile(QString path, FileWriter& writer)
+    : path_(std::move(path)), writer_(writer) {}
+
+void SettingsFile::SaveSettings(AppState& state) { writer_.writeFile(path_, encodedFile(state)); }
+
 void SettingsFile::LoadSettings(AppState& state) {
+  rewriteFailure_.clear();
   LineReader lines(readBounded(path_));
+  bool plainPassword = false;
 
   state.CodecResult = DecodeField(lines.next());
   state.ProtectedMode = state.CodecResult;
@@ -105,6 +165,7 @@ void SettingsFile::LoadSettings(AppState& state) {
     // save writes that instead.
     SetPassword(state, password);
     state.CodecResult.clear();
+    plainPassword = true;
   }
 
   state.CodecResult = DecodeField(lines.next());
@@ -112,6 +173,17 @@ void SettingsFile::LoadSettings(AppState& state) {
 
   state.CodecResult = DecodeField(lines.next());
   state.RestAfterMinutes = toInt16(lenientNumber(state.CodecResult));
+
+  // The plain text goes from the disk now, not at the next save, which may never come. The
+  // rewrite works on a copy so that CodecResult stays what this load decoded.
+  if (plainPassword) {
+    AppState rewritten = state;
+    try {
+      writer_.writeFile(path_, encodedFile(rewritten));
+    } catch (const RuntimeError& e) {
+      rewriteFailure_ = e.description();
+    }
+  }
 }
 
 QString settingsPath(const QString& appFolder) {

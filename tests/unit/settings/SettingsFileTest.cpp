@@ -11,6 +11,11 @@
 
 #include <optional>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using lullet::AppState;
 using lullet::RuntimeError;
 using lullet::SettingsFile;
@@ -49,6 +54,17 @@ class RecordingWriter : public lullet::FileWriter {
     writes.append({path, bytes});
   }
   QList<QPair<QString, QByteArray>> writes;
+};
+
+// Refuses every write, as a full disk would.
+class FailingWriter : public lullet::FileWriter {
+ public:
+  static inline const QString kWhy = QStringLiteral("The disk is full: nothing could be saved.");
+  void writeFile(const QString&, const QByteArray&) override {
+    ++attempts;
+    throw RuntimeError(lullet::err::DiskFull, kWhy);
+  }
+  int attempts = 0;
 };
 
 }  // namespace
@@ -282,24 +298,163 @@ class SettingsFileTest : public QObject {
     if (error != 0) QCOMPARE(got, error);
   }
 
-  void unreadableFileIsNotFound_data() {
-    QTest::addColumn<bool>("folderInstead");
-    QTest::addRow("missing") << false;
-    QTest::addRow("a folder named Options.dat") << true;
-  }
-  void unreadableFileIsNotFound() {
-    QFETCH(bool, folderInstead);
+  // Only a file that is not there at all means a first run.
+  void missingFileIsNotFound() {
     lullet::test::TempAppFolder folder;
-    if (folderInstead) QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Options.dat")));
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
     AppState state = untouchedState();
     try {
       file.LoadSettings(state);
       QFAIL("LoadSettings read a file that is not there");
+    } catch (const lullet::SettingsUnreadable&) {
+      QFAIL("a missing file was taken for an unreadable one");
     } catch (const RuntimeError& e) {
       QCOMPARE(e.number(), kFileNotFound);
     }
     QCOMPARE(state.ProtectedMode, QStringLiteral("untouched"));
+  }
+
+  // A settings file that is there but cannot be read is not a first run: the error says so, names
+  // the file and why, and nothing is set from it.
+  void presentButUnreadableFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a folder named Options.dat") << "folder"
+                                                << "Is a directory";
+    QTest::addRow("no permission") << "no permission"
+                                   << "Permission denied";
+    // A pipe of that name must not hang the start waiting for a writer.
+    QTest::addRow("a named pipe") << "pipe"
+                                  << "Not a regular file";
+  }
+  void presentButUnreadableFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    lullet::test::TempAppFolder folder;
+    const QString path = lullet::settingsPath(folder.path());
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (kind == QLatin1String("folder")) {
+      QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Options.dat")));
+    } else if (kind == QLatin1String("pipe")) {
+      QCOMPARE(::mkfifo(nativePath.constData(), 0600), 0);
+    } else {
+      QVERIFY(folder.writeBytes(QStringLiteral("Options.dat"), fileOf({"True", "", "1", "30"})));
+      QCOMPARE(::chmod(nativePath.constData(), 0000), 0);
+      QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    }
+    const auto loadWith = [&](AppState& state) -> std::optional<lullet::SettingsUnreadable> {
+      SettingsFile file(path, writer_);
+      try {
+        file.LoadSettings(state);
+      } catch (const lullet::SettingsUnreadable& e) {
+        return e;
+      } catch (const RuntimeError&) {
+      }
+      return std::nullopt;
+    };
+
+    if (kind == QLatin1String("no permission") && ::geteuid() == 0) {
+      // Root reads any file, so the load runs as nobody in a child process.
+      const pid_t pid = ::fork();
+      QVERIFY(pid >= 0);
+      if (pid == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+          ::_exit(3);
+        }
+        AppState state = untouchedState();
+        const auto failure = loadWith(state);
+        const bool right = failure && failure->path() == path && failure->reason() == reason &&
+                           state.ProtectedMode == QLatin1String("untouched");
+        ::_exit(right ? 0 : failure ? 1 : 2);
+      }
+      int status = 0;
+      QCOMPARE(::waitpid(pid, &status, 0), pid);
+      QVERIFY(WIFEXITED(status));
+      if (WEXITSTATUS(status) == 3) QSKIP("cannot become nobody to test as a user");
+      QCOMPARE(WEXITSTATUS(status), 0);
+      return;
+    }
+    AppState state = untouchedState();
+    const auto failure = loadWith(state);
+    QVERIFY2(failure.has_value(), "no SettingsUnreadable");
+    QCOMPARE(failure->path(), path);
+    QCOMPARE(failure->reason(), reason);
+    QVERIFY2(failure->description().contains(path), qPrintable(failure->description()));
+    QCOMPARE(state.ProtectedMode, QStringLiteral("untouched"));
+  }
+
+  // A password that an older version kept in plain form does not stay on disk until the next
+  // save: the load puts its hash in the file at once, in the same four lines, readable by the
+  // owner only.
+  void plainPasswordIsReplacedInTheFileAtOnce() {
+    lullet::test::TempAppFolder folder;
+    QVERIFY(folder.writeBytes(QStringLiteral("Options.dat"),
+                              fileOf({"True", "hunter2", "5", "20"}) + "extra line\r\n"));
+    const QByteArray path = QFile::encodeName(lullet::settingsPath(folder.path()));
+    QCOMPARE(::chmod(path.constData(), 0644), 0);
+    SettingsFile file(lullet::settingsPath(folder.path()), writer_);
+    AppState state;
+    file.LoadSettings(state);
+    QVERIFY(file.plainPasswordRewriteFailure().isEmpty());
+    QCOMPARE(state.CodecResult, QStringLiteral("20"));
+
+    const QByteArray bytes = folder.readBytes(QStringLiteral("Options.dat"));
+    QCOMPARE(bytes, fileOf({"True", state.Password, "5", "20"}));
+    QVERIFY(!lullet::test::decodedLines(bytes).join(u'\n').contains(QStringLiteral("hunter2")));
+    struct stat info {};
+    QCOMPARE(::stat(path.constData(), &info), 0);
+    QCOMPARE(static_cast<int>(info.st_mode & 07777), 0600);
+    QCOMPARE(folder.entries(), QStringList{QStringLiteral("Options.dat")});
+
+    AppState again;
+    file.LoadSettings(again);
+    QCOMPARE(again.Password, state.Password);
+    QVERIFY(lullet::PasswordMatches(again, QStringLiteral("hunter2")));
+    QVERIFY(!lullet::PasswordMatches(again, QStringLiteral("hunter")));
+  }
+
+  // Only a plain password makes the load write.
+  void loadWritesNothingElse_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addRow("no password") << QString();
+    QTest::addRow("a stored password") << storedPassword_;
+  }
+  void loadWritesNothingElse() {
+    QFETCH(QString, password);
+    lullet::test::TempAppFolder folder;
+    QVERIFY(
+        folder.writeBytes(QStringLiteral("Options.dat"), fileOf({"True", password, "5", "20"})));
+    RecordingWriter recorder;
+    SettingsFile file(lullet::settingsPath(folder.path()), recorder);
+    AppState state;
+    file.LoadSettings(state);
+    QCOMPARE(state.Password, password);
+    QVERIFY(recorder.writes.isEmpty());
+  }
+
+  // When the hash cannot be written, the load still succeeds, the file keeps what it held and the
+  // reason is there for the user.
+  void failedRewriteKeepsTheFileAndTheLoad() {
+    lullet::test::TempAppFolder folder;
+    const QByteArray old = fileOf({"True", "hunter2", "5", "20"});
+    QVERIFY(folder.writeBytes(QStringLiteral("Options.dat"), old));
+    FailingWriter failing;
+    SettingsFile file(lullet::settingsPath(folder.path()), failing);
+    AppState state;
+    file.LoadSettings(state);
+    QCOMPARE(failing.attempts, 1);
+    QCOMPARE(file.plainPasswordRewriteFailure(), FailingWriter::kWhy);
+    QCOMPARE(state.ProtectedMode, QStringLiteral("True"));
+    QVERIFY(lullet::PasswordMatches(state, QStringLiteral("hunter2")));
+    QCOMPARE(int{state.RestForMinutes}, 5);
+    QCOMPARE(int{state.RestAfterMinutes}, 20);
+    QCOMPARE(folder.readBytes(QStringLiteral("Options.dat")), old);
+
+    // A later load that needs no rewrite forgets the old failure.
+    QVERIFY(folder.writeBytes(QStringLiteral("Options.dat"), fileOf({"False", "", "5", "20"})));
+    file.LoadSettings(state);
+    QVERIFY(file.plainPasswordRewriteFailure().isEmpty());
   }
 };
 
