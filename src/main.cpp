@@ -35,5 +35,7 @@ int main(int argc, char* argv[]) {
       QCoreApplication::applicationDirPath(), {dialogs, shell, media, random, help},
       [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
   app.errors().run([&app] { app.Main(); });
+  // The user has been told why (an unreadable settings file); nothing is left running.
+  if (app.refusedToStart()) return 1;
   return QApplication::exec();
 }

@@ -106,9 +106,13 @@ void Application::Main() {
   main.ImageList->setPath(appFolder_);
   main.SoundList->setPath(appFolder_);
 
-  // Any failure from here on means the settings can't be used: treat it as a first run.
+  // Any failure from here on means the settings can't be used: treat it as a first run. Not so
+  // a file that is there but can't be read: it may hold protected mode and a password, which the
+  // wizard's save would overwrite.
   try {
     loadSettingsIntoControls();
+  } catch (const SettingsUnreadable& unreadable) {
+    refuseToStart(unreadable);
   } catch (const std::exception&) {
     startUpFailed();
   }
@@ -116,6 +120,14 @@ void Application::Main() {
 
 void Application::loadSettingsIntoControls() {
   settings_.LoadSettings(state_);
+  if (!settings_.plainPasswordRewriteFailure().isEmpty()) {
+    // The settings are fine; only the old plain text stays on disk until a save succeeds.
+    dialogs_.MsgBox(QStringLiteral("The password in %1 is kept as plain text, and Lullet could "
+                                   "not replace it with its hash:\n\n%2\n\nIt stays there "
+                                   "until the settings are saved.")
+                        .arg(settings_.path(), settings_.plainPasswordRewriteFailure()),
+                    box::Information);
+  }
   Lullet& main = lullet_.get();
   state_.Loading = kTrue;
   main.VScroll1->setMax(59);
@@ -128,6 +140,22 @@ void Application::loadSettingsIntoControls() {
   main.RestAfter->setText(QString::number(state_.RestAfterMinutes));
   state_.Loading = kFalse;
   main.Show();
+}
+
+void Application::refuseToStart(const SettingsUnreadable& unreadable) {
+  dialogs_.MsgBox(QStringLiteral("Lullet could not read its settings file %1: %2.\n\nThe file "
+                                 "is left as it is. Lullet will now close; make the file "
+                                 "readable, or move it away to start afresh.")
+                      .arg(unreadable.path(), unreadable.reason()),
+                  box::Critical);
+  refusedToStart_ = true;
+  // The settings window goes without its exit question, and the tray icon and the timer with it;
+  // nothing brings them back.
+  if (Lullet* main = lullet_.loaded()) {
+    int cancel = 0;
+    main->Form_Unload(cancel);
+  }
+  lullet_.retire();
 }
 
 void Application::startUpFailed() {

@@ -64,10 +64,14 @@ class Application {
   // Counts a protected rest that is still on the screen after the settings window has closed.
   const QTimer& lastRestClock() const { return lastRestClock_; }
   const QString& appFolder() const { return appFolder_; }
+  // True when Main found a settings file it could not read: it told the user and unloaded
+  // everything, and the program is to end with a failure code instead of running.
+  bool refusedToStart() const { return refusedToStart_; }
 
  private:
   void loadSettingsIntoControls();
   void startUpFailed();
+  void refuseToStart(const SettingsUnreadable& unreadable);
   MediaControls mediaControls();
   void connectTimer(Lullet& main);
   void mainWindowClosed();
@@ -94,6 +98,7 @@ class Application {
   RestMedia restMedia_;
   RestTimer restTimer_;
   QTimer lastRestClock_;
+  bool refusedToStart_ = false;
 };
 
 }  // namespace lullet

@@ -5,6 +5,7 @@
 #include "platform/TextField.h"
 #include "settings/Password.h"
 #include "startup/Application.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingMedia.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SettingsLines.h"
@@ -297,6 +298,68 @@ class StartupTest : public QObject {
     QVERIFY(dialogs->shown[0].prompt.startsWith(QStringLiteral("Lullet could not save")));
     QVERIFY(main().isVisible());
     QCOMPARE(app->state().RestAfterMinutes, 5);
+  }
+  // A settings file that is there but cannot be read may hold protected mode and a password: the
+  // user is told which file and why, and the program ends without the wizard, which would
+  // overwrite it.
+  void unreadableSettingsFileIsToldAndKept() {
+    QVERIFY(QDir(folder->path()).mkdir(kOptions));  // a folder where the file should be
+    QVERIFY(folder->writeBytes(kOptions + QStringLiteral("/inside"), "kept"));
+    start();
+    QCOMPARE(dialogs->prompts().size(), 1);
+    const QString prompt = dialogs->shown[0].prompt;
+    QVERIFY2(prompt.contains(settingsPath(folder->path())), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QStringLiteral("Is a directory")), qPrintable(prompt));
+    QVERIFY(dialogs->shown[0].buttons & box::Critical);
+    QVERIFY(app->refusedToStart());
+    QVERIFY(!app->form1().isLoaded());
+    QVERIFY(app->lullet().tryGet() == nullptr);  // the settings window is gone for good
+    QCOMPARE(shell.calls.last().message, 2);     // and its tray icon with it
+    QCOMPARE(app->forms().loadedCount(), 0);
+    QCOMPARE(quits, 1);
+    QVERIFY(QFileInfo(folder->filePath(kOptions)).isDir());
+    QCOMPARE(folder->readBytes(kOptions + QStringLiteral("/inside")), QByteArray("kept"));
+  }
+
+  void readableSettingsStartNormally() {
+    QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({"False", "", "1", "20"})));
+    start();
+    QVERIFY(!app->refusedToStart());
+    QVERIFY(main().isVisible());
+  }
+
+  // A password an older version kept in plain form is in the file as its hash once the program
+  // has started, before anyone presses "Save Settings".
+  void plainPasswordIsHashedOnDiskAtStart() {
+    QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({"True", "hunter2", "1", "20"})));
+    start();
+    QVERIFY(main().isVisible());
+    QVERIFY(dialogs->shown.isEmpty());
+    const QStringList lines = test::decodedLines(folder->readBytes(kOptions));
+    QCOMPARE(lines, (QStringList{"True", app->state().Password, "1", "20"}));
+    QVERIFY(lines[1].startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(PasswordMatches(app->state(), QStringLiteral("hunter2")));
+  }
+
+  // When the hash cannot be written the user is told, the file keeps what it held and the
+  // program starts as usual.
+  void failedPlainPasswordRewriteIsToldAndTheStartGoesOn() {
+    const QByteArray old = test::settingsBytes({"True", "hunter2", "1", "20"});
+    QVERIFY(folder->writeBytes(kOptions, old));
+    {
+      const test::FileSizeLimit limit(16);  // far less than a hash
+      QVERIFY(limit.applied());
+      start();
+    }
+    QCOMPARE(dialogs->prompts().size(), 1);
+    const QString prompt = dialogs->shown[0].prompt;
+    QVERIFY2(prompt.contains(settingsPath(folder->path())), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QStringLiteral("The disk is full")), qPrintable(prompt));
+    QVERIFY(main().isVisible());
+    QVERIFY(!app->form1().isLoaded());
+    QCOMPARE(folder->readBytes(kOptions), old);
+    QCOMPARE(folder->entries(), QStringList{kOptions});
+    QVERIFY(PasswordMatches(app->state(), QStringLiteral("hunter2")));
   }
 };
 
