@@ -1,15 +1,39 @@
 #include "platform/DisplayCheck.h"
+#include "platform/InstanceChannel.h"
+#include "platform/InstanceKey.h"
+#include "platform/InstanceLock.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelpOpener.h"
 #include "platform/RandomSource.h"
 #include "platform/sound/QtMediaCommands.h"
 #include "platform/tray/QtShellNotifyIcon.h"
 #include "startup/Application.h"
+#include "startup/InstanceStart.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QMetaObject>
+#include <QThread>
 
 #include <cstdio>
+
+namespace {
+
+// One Lullet per program folder: takes the folder's lock, or hands over to the one that holds it.
+lullet::StartChoice chooseStart(lullet::InstanceLock& lock, const lullet::InstanceKey& key) {
+  QElapsedTimer clock;
+  clock.start();
+  return lullet::InstanceStart({[&] { return lock.tryAcquire(key.lockFiles); },
+                                [&](int timeoutMs) {
+                                  return lullet::askRunningProgramToShow(key.socketName, timeoutMs);
+                                },
+                                [&] { return clock.elapsed(); },
+                                [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }})
+      .choose();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   if (!lullet::haveGraphicalDisplay()) {
@@ -26,6 +50,20 @@ int main(int argc, char* argv[]) {
   // The program lives in the tray with its windows hidden; it ends when its last form unloads.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // Before any window or tray icon exists, so that a second start shows nothing of its own.
+  const lullet::InstanceKey key = lullet::instanceKeyFor(QCoreApplication::applicationDirPath());
+  lullet::InstanceLock lock;
+  switch (chooseStart(lock, key)) {
+    case lullet::StartChoice::Run:
+      break;
+    case lullet::StartChoice::HandedOver:
+      return 0;
+    case lullet::StartChoice::NoAnswer:
+      std::fprintf(stderr, "Lullet is already running from %s but does not answer.\n",
+                   qPrintable(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
+      return 0;
+  }
+
   lullet::QtDialogs dialogs;
   lullet::QtShellNotifyIcon shell;
   lullet::QtMediaCommands media(dialogs);
@@ -34,6 +72,11 @@ int main(int argc, char* argv[]) {
   lullet::Application app(
       QCoreApplication::applicationDirPath(), {dialogs, shell, media, random, help},
       [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+  // Later starts from this folder ask for the settings window; requests wait for the event loop.
+  lullet::InstanceListener listener([&app] { app.showSettingsWindow(); });
+  if (lock.isHeld() && !listener.listen(key.socketName))
+    std::fprintf(stderr, "Lullet can't listen on %s; a second start won't find it.\n",
+                 qPrintable(key.socketName));
   app.errors().run([&app] { app.Main(); });
   // The user has been told why (an unreadable settings file); nothing is left running.
   if (app.refusedToStart()) return 1;

@@ -165,4 +165,10 @@ void Application::startUpFailed() {
   form1_.Show();
 }
 
+void Application::showSettingsWindow() {
+  errors_.run([this] {
+    if (Lullet* main = lullet_.loaded()) main->cSysTray1_MouseDblClick(1, 0);
+  });
+}
+
 }  // namespace lullet

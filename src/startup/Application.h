@@ -68,6 +68,10 @@ class Application {
   // everything, and the program is to end with a failure code instead of running.
   bool refusedToStart() const { return refusedToStart_; }
 
+  // Brings the settings window forward, as a double click on the tray icon does; a later start
+  // from the same folder asks for this. Nothing once the user has exited through the window.
+  void showSettingsWindow();
+
  private:
   void loadSettingsIntoControls();
   void startUpFailed();
