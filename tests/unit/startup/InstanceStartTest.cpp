@@ -29,6 +29,7 @@ struct Script {
   int lockTries = 0;
   int askTries = 0;
   QList<int> askTimeouts;
+  QList<int> pauses;
 
   template <typename T>
   static T next(std::deque<T>& queue) {
@@ -49,7 +50,11 @@ struct Script {
                             now += std::min(ask.costMs, timeoutMs);
                             return ask.answered && ask.costMs <= timeoutMs;
                           },
-                          [this] { return now; }, [this](int ms) { now += ms; }},
+                          [this] { return now; },
+                          [this](int ms) {
+                            pauses << ms;
+                            now += ms;
+                          }},
                          patienceMs)
         .choose();
   }
@@ -101,6 +106,7 @@ class InstanceStartTest : public QObject {
     QCOMPARE(script.run(3000), StartChoice::NoAnswer);
     QCOMPARE(script.askTimeouts.first(), 3000);
     QCOMPARE(script.now, 3000);
+    QVERIFY(script.pauses.isEmpty());  // no pause once the time is up
   }
 
   void aHolderThatRefusesIsRetriedUntilThePatienceEnds() {
@@ -113,6 +119,7 @@ class InstanceStartTest : public QObject {
     QCOMPARE(script.askTries, 3000 / InstanceStart::kRetryPauseMs);
     QCOMPARE(script.lockTries, script.askTries + 1);  // once more at the end
     for (int timeout : script.askTimeouts) QVERIFY(timeout > 0 && timeout <= 3000);
+    for (int pause : script.pauses) QVERIFY(pause > 0 && pause <= InstanceStart::kRetryPauseMs);
   }
 };
 
