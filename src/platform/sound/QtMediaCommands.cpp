@@ -9,14 +9,15 @@ QtMediaCommands::QtMediaCommands(Dialogs& dialogs)
     : QtMediaCommands(dialogs, std::make_unique<QtSoundOutput>()) {}
 
 QtMediaCommands::QtMediaCommands(Dialogs& dialogs, std::unique_ptr<SoundOutput> output)
-    : dialogs_(dialogs), output_(std::move(output)) {}
+    : notices_(dialogs), output_(std::move(output)) {}
 
 QtMediaCommands::~QtMediaCommands() = default;
 
 void QtMediaCommands::mciExecute(const QString& command) {
   const std::optional<MediaCommand> parsed = ParseMediaCommand(command);
   if (!parsed || parsed->verb.compare(u"play", Qt::CaseInsensitive) != 0) {
-    dialogs_.MsgBox(UnknownCommandMessage(command), box::OkOnly | box::Critical, kAppTitle);
+    notices_.tell(QStringLiteral("command:") + command, UnknownCommandMessage(command),
+                  box::OkOnly | box::Critical);
     return;
   }
   play(parsed->path);
@@ -51,15 +52,14 @@ void QtMediaCommands::play(const QString& path) {
 }
 
 void QtMediaCommands::tellNoOutput() {
-  if (toldNoOutput_) return;
-  toldNoOutput_ = true;
-  dialogs_.MsgBox(NoSoundOutputMessage(), box::OkOnly | box::Information, kAppTitle);
+  notices_.tell(QStringLiteral("output:"), NoSoundOutputMessage(), box::OkOnly | box::Information);
 }
 
 void QtMediaCommands::tellCannotPlay(const QString& path, SoundProblem problem,
                                      const QString& detail) {
-  dialogs_.MsgBox(CannotPlayMessage(path, SoundProblemText(problem, detail)),
-                  box::OkOnly | box::Critical, kAppTitle);
+  notices_.tell(QStringLiteral("file:") + path,
+                CannotPlayMessage(path, SoundProblemText(problem, detail)),
+                box::OkOnly | box::Critical);
 }
 
 }  // namespace lullet

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/sound/MediaCommands.h"
+#include "platform/sound/SoundNotices.h"
 #include "platform/sound/SoundOutput.h"
 
 #include <memory>
@@ -11,8 +12,9 @@ namespace lullet {
 // The multimedia commands on Qt Multimedia. "play" reads and checks the WAV file itself, so a
 // damaged or hostile file gives a message instead of a crash, and starts it on the sound output
 // without waiting for it. A play while a sound is playing stops that sound and starts the new one.
-// A machine without any sound output is told so once, by the first play, and later plays are
-// silent; the program keeps one instance for its whole run.
+// What goes wrong is told in a box that opens after the running handler (SoundNotices), once a run
+// per sound file; a machine without any sound output is told so once, and later plays are silent.
+// The program keeps one instance for its whole run.
 class QtMediaCommands final : public MediaCommands {
  public:
   explicit QtMediaCommands(Dialogs& dialogs);
@@ -27,9 +29,8 @@ class QtMediaCommands final : public MediaCommands {
   void tellNoOutput();
   void tellCannotPlay(const QString& path, SoundProblem problem, const QString& detail = {});
 
-  Dialogs& dialogs_;
+  SoundNotices notices_;
   std::unique_ptr<SoundOutput> output_;
-  bool toldNoOutput_ = false;
 };
 
 }  // namespace lullet

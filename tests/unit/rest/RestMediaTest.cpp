@@ -4,16 +4,21 @@
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
 #include "platform/Paths.h"
+#include "platform/sound/QtMediaCommands.h"
 #include "rest/RestMedia.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
+#include "support/FakeSoundOutput.h"
 #include "support/RecordingMedia.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
+#include "unit/platform/sound/WavBytes.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace lullet;
 
@@ -120,6 +125,67 @@ class RestMediaTest : public QObject {
              QStringLiteral("play \"%1/Ocean Waves at Dawn.wav\"").arg(folder->path()));
   }
 
+  void soundNamesWithQuotesAndBackslashesAreNamedInTheCommand() {
+    const QString name = QStringLiteral("say \"hi\" \\o.wav");
+    fill({"p.bmp"}, {name});
+    rest->ShowRestScreen();
+    QCOMPARE(media.commands.value(0),
+             QStringLiteral("play \"%1/say \\\"hi\\\" \\\\o.wav\"").arg(folder->path()));
+    const auto parsed = ParseMediaCommand(media.commands.value(0));
+    QVERIFY(parsed);
+    QCOMPARE(parsed->path, folder->filePath(name));
+  }
+
+  // The rest starts inside a tick. Whatever is wrong with its sound, the rest screen is up first,
+  // and the box about it opens from the event loop afterwards: the tick never waits on the user.
+  // A later rest with the same sound brings no new box.
+  void soundProblemIsToldAfterTheRestScreenShows_data() {
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<bool>("outputAvailable");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("damaged WAV") << "bell.wav" << true << "the WAV file is damaged or incomplete.";
+    QTest::newRow("named pipe") << "x.wav" << true << "the file cannot be read.";
+    QTest::newRow("no sound output")
+        << "good.wav" << false << "No sound output is available, so rests will be silent.";
+  }
+  void soundProblemIsToldAfterTheRestScreenShows() {
+    QFETCH(QString, sound);
+    QFETCH(bool, outputAvailable);
+    QFETCH(QString, message);
+    fill({"p.bmp"}, {"bell.wav"});
+    QVERIFY(folder->writeBytes("good.wav", test::wavFile({}, QByteArray(200, '\x05'))));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder->filePath("x.wav")).constData(), 0600), 0);
+    sounds.setPath(folder->path());
+    for (int i = 0; i < sounds.ListCount(); ++i) {
+      if (sounds.List(i) == sound) sounds.setListIndex(i);
+    }
+    QCOMPARE(sounds.FileName(), sound);
+
+    test::ScriptedDialogs soundDialogs;
+    test::FakeSoundOutput::Log log;
+    log.available = outputAvailable;
+    QtMediaCommands realMedia(soundDialogs, std::make_unique<test::FakeSoundOutput>(log));
+    RestMedia withRealMedia(RestMedia::Services{state, *saver, random, realMedia,
+                                                [this] {
+                                                  return MediaControls{&images, &sounds, &check};
+                                                },
+                                                folder->path()});
+    QList<bool> restScreenUpWhenBoxOpened;
+    soundDialogs.whileOpen = [&] { restScreenUpWhenBoxOpened.append(saver->get().isVisible()); };
+
+    withRealMedia.ShowRestScreen();
+    QVERIFY(saver->get().isVisible());
+    QCOMPARE(soundDialogs.prompts(), QStringList());
+    QTRY_COMPARE(soundDialogs.shown.size(), 1);
+    QVERIFY(soundDialogs.shown[0].prompt.endsWith(message));
+    QCOMPARE(restScreenUpWhenBoxOpened, QList<bool>{true});
+
+    saver->Unload();
+    withRealMedia.ShowRestScreen();
+    QCoreApplication::processEvents();
+    QCOMPARE(soundDialogs.shown.size(), 1);
+  }
+
   void grayedCheckBoxIsNotRandom() {
     fill({"a.bmp", "b.bmp"}, {"a.wav", "b.wav"});
     images.setListIndex(1);
@@ -216,8 +282,10 @@ class RestMediaTest : public QObject {
                                  << "\"/r/thunderstorm.wav\"";
     QTest::newRow("long name 2") << "/r/thunderclap2.wav"
                                  << "\"/r/thunderclap2.wav\"";
-    QTest::newRow("a quote cannot be named") << "/r/say \"hi\".wav"
-                                             << "";
+    QTest::newRow("quotes escaped") << "/r/say \"hi\".wav"
+                                    << "\"/r/say \\\"hi\\\".wav\"";
+    QTest::newRow("backslashes escaped") << "/r/a\\b.wav"
+                                         << "\"/r/a\\\\b.wav\"";
   }
   void playCommandPath() {
     QFETCH(QString, path);

@@ -1,5 +1,6 @@
 #include "WavBytes.h"
 #include "platform/sound/QtMediaCommands.h"
+#include "support/FakeSoundOutput.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 
@@ -14,32 +15,11 @@ Q_DECLARE_METATYPE(lullet::SoundOutput::Start)
 
 namespace {
 
-// A sound output that records what it was given and answers as told.
-class FakeOutput : public SoundOutput {
- public:
-  struct Log {
-    bool available = true;
-    Start answer = Start::Started;
-    QList<PcmSound> started;
-    int asked = 0;
-  };
-
-  explicit FakeOutput(Log& log) : log_(log) {}
-  bool available() override {
-    ++log_.asked;
-    return log_.available;
-  }
-  Start start(PcmSound sound) override {
-    log_.started.append(std::move(sound));
-    return log_.answer;
-  }
-
- private:
-  Log& log_;
-};
-
 const int kCritical = box::OkOnly | box::Critical;
 const int kInformation = box::OkOnly | box::Information;
+
+// Lets the event loop run what was queued to run after the command's caller returned.
+void settle() { QCoreApplication::processEvents(); }
 
 }  // namespace
 
@@ -69,9 +49,10 @@ class QtMediaCommandsTest : public QObject {
 
   void playsAValidSound() {
     ScriptedDialogs dialogs;
-    FakeOutput::Log log;
-    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+    FakeSoundOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
     media.mciExecute(PlayCommandFor(chime_));
+    settle();
     QCOMPARE(dialogs.prompts(), QStringList());
     QCOMPARE(log.started.size(), 1);
     const PcmSound& sound = log.started.first();
@@ -107,15 +88,18 @@ class QtMediaCommandsTest : public QObject {
   }
 
   // Each failure is its own message box, and also a machine without sound hears about it: the file
-  // is looked at before the output.
+  // is looked at before the output. The box never opens inside the command, which runs in the
+  // tick that starts a rest, before the rest screen shows; it opens from the event loop after.
   void reportsWhatIsWrong() {
     QFETCH(QString, command);
     for (bool available : {true, false}) {
       ScriptedDialogs dialogs;
-      FakeOutput::Log log;
+      FakeSoundOutput::Log log;
       log.available = available;
-      QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+      QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
       media.mciExecute(command);
+      QCOMPARE(dialogs.prompts(), QStringList());
+      settle();
       QCOMPARE(dialogs.shown.size(), 1);
       QTEST(dialogs.shown[0].prompt, "message");
       QCOMPARE(dialogs.shown[0].title, QStringLiteral("Lullet"));
@@ -124,6 +108,7 @@ class QtMediaCommandsTest : public QObject {
 
       // The program goes on: the next rest's sound plays.
       media.mciExecute(PlayCommandFor(chime_));
+      settle();
       QCOMPARE(dialogs.shown.size(), available ? 1 : 2);
       QCOMPARE(log.started.size(), available ? 1 : 0);
     }
@@ -131,9 +116,10 @@ class QtMediaCommandsTest : public QObject {
 
   void verbIsCaseInsensitive() {
     ScriptedDialogs dialogs;
-    FakeOutput::Log log;
-    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+    FakeSoundOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
     media.mciExecute("PLAY " + chime_);
+    settle();
     QCOMPARE(dialogs.prompts(), QStringList());
     QCOMPARE(log.started.size(), 1);
   }
@@ -151,11 +137,15 @@ class QtMediaCommandsTest : public QObject {
     QFETCH(bool, available);
     QFETCH(SoundOutput::Start, answer);
     ScriptedDialogs dialogs;
-    FakeOutput::Log log;
+    FakeSoundOutput::Log log;
     log.available = available;
     log.answer = answer;
-    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
-    for (int rest = 0; rest < 3; ++rest) media.mciExecute(PlayCommandFor(chime_));
+    QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
+    for (int rest = 0; rest < 3; ++rest) {
+      media.mciExecute(PlayCommandFor(chime_));
+      QCOMPARE(dialogs.shown.size(), rest == 0 ? 0 : 1);
+      settle();
+    }
     QCOMPARE(dialogs.prompts(),
              QStringList{"No sound output is available, so rests will be silent."});
     QCOMPARE(dialogs.shown[0].buttons, kInformation);
@@ -163,6 +153,7 @@ class QtMediaCommandsTest : public QObject {
 
     // A broken file is still worth its own message on a silent machine.
     media.mciExecute(PlayCommandFor(text_));
+    settle();
     QCOMPARE(dialogs.shown.size(), 2);
     QCOMPARE(dialogs.shown[1].prompt, cannotPlay(text_, "it is not a WAV sound."));
   }
@@ -176,18 +167,94 @@ class QtMediaCommandsTest : public QObject {
                                   << "the sound output did not start.";
   }
 
-  // Unlike a missing output, these are about one sound, so every play tells them.
+  // Unlike a missing output, these are about one sound: told once for it, and again for another.
   void outputFailure() {
     QFETCH(SoundOutput::Start, answer);
     QFETCH(QString, reason);
+    TempAppFolder folder;
+    const QString other = folder.filePath("Other Chime.wav");
+    QVERIFY(folder.writeBytes("Other Chime.wav", wavFile({}, QByteArray(200, '\x05'))));
     ScriptedDialogs dialogs;
-    FakeOutput::Log log;
+    FakeSoundOutput::Log log;
     log.answer = answer;
-    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
-    media.mciExecute(PlayCommandFor(chime_));
-    media.mciExecute(PlayCommandFor(chime_));
-    QCOMPARE(dialogs.prompts(), QStringList(2, cannotPlay(chime_, reason)));
+    QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
+    for (const QString& path : {chime_, chime_, other, chime_}) {
+      media.mciExecute(PlayCommandFor(path));
+      settle();
+    }
+    QCOMPARE(dialogs.prompts(),
+             (QStringList{cannotPlay(chime_, reason), cannotPlay(other, reason)}));
     QCOMPARE(dialogs.shown[0].buttons, kCritical);
+    QCOMPARE(log.started.size(), 4);
+  }
+
+  // A file that cannot be played is told at the first rest, not at every rest after it; another
+  // such file is told in turn. Boxes queued in one tick open in the order of the plays.
+  void eachFailingFileIsToldOnce() {
+    const QString missing = folder_.filePath("No Such Bell.wav");
+    ScriptedDialogs dialogs;
+    FakeSoundOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
+    for (int rest = 0; rest < 3; ++rest) {
+      media.mciExecute(PlayCommandFor(damaged_));
+      settle();
+    }
+    media.mciExecute(PlayCommandFor(missing));
+    media.mciExecute(PlayCommandFor(text_));
+    media.mciExecute(PlayCommandFor(damaged_));
+    settle();
+    QCOMPARE(dialogs.prompts(),
+             (QStringList{cannotPlay(damaged_, "the WAV file is damaged or incomplete."),
+                          cannotPlay(missing, "the file does not exist."),
+                          cannotPlay(text_, "it is not a WAV sound.")}));
+  }
+
+  // A box stays open while the program runs on: a rest that starts meanwhile with another broken
+  // sound gets its own box on top, and the first is not shown twice.
+  void aFailureWhileABoxIsOpenGetsItsOwnBox() {
+    ScriptedDialogs dialogs;
+    FakeSoundOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
+    int opened = 0;
+    dialogs.whileOpen = [&] {
+      if (++opened > 1) return;
+      media.mciExecute(PlayCommandFor(text_));
+      media.mciExecute(PlayCommandFor(damaged_));
+      settle();
+    };
+    media.mciExecute(PlayCommandFor(damaged_));
+    settle();
+    settle();
+    QCOMPARE(dialogs.prompts(),
+             (QStringList{cannotPlay(damaged_, "the WAV file is damaged or incomplete."),
+                          cannotPlay(text_, "it is not a WAV sound.")}));
+  }
+
+  // Any name a Linux file can have names its file in the play command.
+  void awkwardNamesPlay_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addRow("blanks") << "  Rest  Time Chime .wav";
+    QTest::addRow("double quotes") << "say \"hi\".wav";
+    QTest::addRow("only quotes") << "\"\".wav";
+    QTest::addRow("backslashes") << "back\\slash\\\\.wav";
+    QTest::addRow("backslash before a quote") << "a\\\"b.wav";
+    QTest::addRow("ends in a backslash") << "chime.wav\\";
+    QTest::addRow("non-ASCII") << "Glöckchen ☾ 鐘.wav";
+    QTest::addRow("leading dash") << "-rf chime.wav";
+    QTest::addRow("line break and tab") << "two\nlines\tchime.wav";
+    QTest::addRow("looks like two paths") << "a.wav\" \"b.wav";
+  }
+  void awkwardNamesPlay() {
+    QFETCH(QString, name);
+    TempAppFolder folder;
+    QVERIFY(folder.writeBytes(name, wavFile({}, QByteArray(200, '\x05'))));
+    ScriptedDialogs dialogs;
+    FakeSoundOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
+    media.mciExecute(PlayCommandFor(folder.filePath(name)));
+    settle();
+    QCOMPARE(dialogs.prompts(), QStringList());
+    QCOMPARE(log.started.size(), 1);
   }
 
   // An empty data chunk is a valid, silent sound: nothing to start and nothing to tell.
@@ -195,9 +262,10 @@ class QtMediaCommandsTest : public QObject {
     TempAppFolder folder;
     QVERIFY(folder.writeBytes("Hush.wav", wavFile({}, QByteArray())));
     ScriptedDialogs dialogs;
-    FakeOutput::Log log;
-    QtMediaCommands media(dialogs, std::make_unique<FakeOutput>(log));
+    FakeSoundOutput::Log log;
+    QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
     media.mciExecute(PlayCommandFor(folder.filePath("Hush.wav")));
+    settle();
     QCOMPARE(dialogs.prompts(), QStringList());
     QCOMPARE(log.started.size(), 0);
   }
@@ -207,6 +275,7 @@ class QtMediaCommandsTest : public QObject {
     ScriptedDialogs dialogs;
     QtMediaCommands media(dialogs);
     media.mciExecute(PlayCommandFor(text_));
+    settle();
     QCOMPARE(dialogs.prompts(), QStringList{cannotPlay(text_, "it is not a WAV sound.")});
   }
 };
