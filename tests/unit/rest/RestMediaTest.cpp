@@ -5,6 +5,7 @@
 #include "platform/ImageControl.h"
 #include "platform/Paths.h"
 #include "platform/sound/QtMediaCommands.h"
+#include "platform/sound/SoundFile.h"
 #include "rest/RestMedia.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
@@ -144,6 +145,9 @@ class RestMediaTest : public QObject {
     QTest::addColumn<bool>("outputAvailable");
     QTest::addColumn<QString>("message");
     QTest::newRow("damaged WAV") << "bell.wav" << true << "the WAV file is damaged or incomplete.";
+    QTest::newRow("empty file") << "empty.wav" << true << "the file is empty.";
+    QTest::newRow("over 64 MB") << "huge.wav" << true
+                                << "the file is too large for a rest sound (over 64 MB).";
     QTest::newRow("named pipe") << "x.wav" << true << "the file cannot be read.";
     QTest::newRow("no sound output")
         << "good.wav" << false << "No sound output is available, so rests will be silent.";
@@ -154,6 +158,10 @@ class RestMediaTest : public QObject {
     QFETCH(QString, message);
     fill({"p.bmp"}, {"bell.wav"});
     QVERIFY(folder->writeBytes("good.wav", test::wavFile({}, QByteArray(200, '\x05'))));
+    QVERIFY(folder->writeBytes("empty.wav", QByteArray()));
+    QFile huge(folder->filePath("huge.wav"));  // sparse: takes no room on disk
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(kMaxSoundFileBytes + 1));
+    huge.close();
     QCOMPARE(::mkfifo(QFile::encodeName(folder->filePath("x.wav")).constData(), 0600), 0);
     sounds.setPath(folder->path());
     for (int i = 0; i < sounds.ListCount(); ++i) {
