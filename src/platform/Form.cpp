@@ -21,6 +21,14 @@ void Form::Show() {
   activateWindow();
 }
 
+void Form::replaceLostWindow() {
+  const bool shown = isVisible();
+  // Qt still holds the dead window: hide and destroy it so that a show makes a new one.
+  hide();
+  destroy();
+  if (shown) Show();
+}
+
 void Form::closeEvent(QCloseEvent* event) {
   // The window stays until its slot has asked Form_QueryUnload; the slot then destroys it.
   event->ignore();

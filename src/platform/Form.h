@@ -29,6 +29,9 @@ class Form : public QWidget {
   // The program unloads the form while its Form_QueryUnload is still waiting (in a message box):
   // the unload will go ahead once that handler returns, so it should stop waiting.
   virtual void queryUnloadOverruled() {}
+  // Whether the form, shown, comes back at once when the window system destroys its window from
+  // outside; otherwise that counts as closing it, as the close box does.
+  virtual bool comesBackWhenWindowLost() const { return false; }
 
   // Called instead of closing when the user or the window manager asks the window to close, so
   // the request goes through Form_QueryUnload like every other unload.
@@ -36,6 +39,10 @@ class Form : public QWidget {
 
   // Shows the window (modeless) and brings it to the front.
   void Show();
+
+  // Lets go of a window that the window system destroyed from outside and, when the form was
+  // shown, shows it again in a new one; a hidden form gets its new window at its next show.
+  void replaceLostWindow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

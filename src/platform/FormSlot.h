@@ -3,6 +3,7 @@
 #include "platform/ErrorReporter.h"
 #include "platform/Form.h"
 #include "platform/FormRegistry.h"
+#include "platform/NativeWindowWatch.h"
 #include "platform/RuntimeError.h"
 
 #include <QPointer>
@@ -81,6 +82,23 @@ class FormSlot {
     return true;
   }
 
+  // The window system destroyed the form's window from outside (see NativeWindowWatch). A hidden
+  // form only needs a new window; a shown one comes back when it says so, and is otherwise closed
+  // as by the close box, getting its window back if it refuses to close. No form stays loaded
+  // and shown without a window.
+  void windowLost() {
+    QPointer<T> form = form_;
+    if (!form) return;
+    if (!form->isVisible() || form->comesBackWhenWindowLost()) {
+      form->replaceLostWindow();
+      return;
+    }
+    if (!Unload(unload_mode::ControlMenu) && form && form == form_) form->replaceLostWindow();
+  }
+
+  // Watches the loaded form's window.
+  NativeWindowWatch& windowWatch() { return watch_; }
+
   // Runs after every unload of the form, once it is gone.
   void setAfterUnload(std::function<void()> afterUnload) { afterUnload_ = std::move(afterUnload); }
 
@@ -99,6 +117,7 @@ class FormSlot {
     form_ = created.release();
     form_->setCloseRequestHandler(
         [this] { errors_.run([this] { Unload(unload_mode::ControlMenu); }); });
+    watch_.watch(form_);
     registry_.formLoaded();
     form_->Form_Load();
   }
@@ -122,6 +141,7 @@ class FormSlot {
   bool retired_ = false;
   bool retireOnUnload_ = false;
   std::function<void()> afterUnload_;
+  NativeWindowWatch watch_{[this] { errors_.run([this] { windowLost(); }); }};
 };
 
 }  // namespace lullet

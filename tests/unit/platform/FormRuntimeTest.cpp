@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
 using namespace lullet;
 
 namespace {
@@ -21,7 +23,8 @@ struct Counts {
 
 class ProbeForm : public Form {
  public:
-  ProbeForm(Counts& counts, int& cancelWith) : counts_(counts), cancelWith_(cancelWith) {}
+  ProbeForm(Counts& counts, int& cancelWith, bool& comesBack)
+      : counts_(counts), cancelWith_(cancelWith), comesBack_(comesBack) {}
   void Form_Load() override { ++counts_.loads; }
   void Form_QueryUnload(int& Cancel, int UnloadMode) override {
     ++counts_.queries;
@@ -29,13 +32,43 @@ class ProbeForm : public Form {
     Cancel = cancelWith_;
   }
   void Form_Unload(int&) override { ++counts_.unloads; }
+  bool comesBackWhenWindowLost() const override { return comesBack_; }
 
  private:
   Counts& counts_;
   int& cancelWith_;
+  bool& comesBack_;
 };
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+const QByteArray kXcbEvent = QByteArrayLiteral("xcb_generic_event_t");
+
+// What the X server sends when another client destroys `window`, as seen by `listener`.
+xcb_destroy_notify_event_t destroyNotify(WId window, WId listener) {
+  xcb_destroy_notify_event_t event{};
+  event.response_type = XCB_DESTROY_NOTIFY;
+  event.event = static_cast<xcb_window_t>(listener);
+  event.window = static_cast<xcb_window_t>(window);
+  return event;
+}
+
+xcb_generic_error_t badWindow(WId window) {
+  xcb_generic_error_t error{};
+  error.response_type = 0;
+  error.error_code = 3;  // BadWindow
+  error.resource_id = static_cast<std::uint32_t>(window);
+  return error;
+}
+
+// Delivers the notice that the window of `form` was destroyed from outside, then lets the
+// queued report run.
+void destroyFromOutside(NativeWindowWatch& watch, QWidget& form) {
+  const WId id = form.winId();
+  auto notice = destroyNotify(id, id);
+  QVERIFY(!watch.nativeEventFilter(kXcbEvent, &notice, nullptr));  // Qt still sees it
+  QCoreApplication::processEvents();
+}
 
 }  // namespace
 
@@ -46,17 +79,20 @@ class FormRuntimeTest : public QObject {
   ErrorReporter errors{dialogs};
   Counts counts;
   int cancelWith = 0;
+  bool comesBack = false;
   int quits = 0;
 
   std::unique_ptr<FormSlot<ProbeForm>> makeSlot(FormRegistry& registry) {
-    return std::make_unique<FormSlot<ProbeForm>>(
-        registry, errors, [this] { return std::make_unique<ProbeForm>(counts, cancelWith); });
+    return std::make_unique<FormSlot<ProbeForm>>(registry, errors, [this] {
+      return std::make_unique<ProbeForm>(counts, cancelWith, comesBack);
+    });
   }
 
  private slots:
   void init() {
     counts = {};
     cancelWith = 0;
+    comesBack = false;
     quits = 0;
   }
 
@@ -126,6 +162,84 @@ class FormRuntimeTest : public QObject {
     QVERIFY(slot->tryGet() == nullptr);
     QVERIFY_THROWS_EXCEPTION(RuntimeError, slot->get());
     QCOMPARE(counts.loads, 2);
+  }
+
+  // A window destroyed by another client: a shown form is closed the normal way, or comes back in
+  // a new window when it says so or refuses to close; a hidden one just lets the window go.
+  void windowDestroyedFromOutside_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("formComesBack");
+    QTest::addColumn<int>("cancel");
+    QTest::addColumn<int>("queries");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("shown: closed") << true << false << 0 << 1 << false;
+    QTest::newRow("shown, refuses to close: back") << true << false << 1 << 1 << true;
+    QTest::newRow("shown, comes back: no question") << true << true << 0 << 0 << true;
+    QTest::newRow("hidden: stays hidden") << false << false << 0 << 0 << true;
+  }
+  void windowDestroyedFromOutside() {
+    QFETCH(bool, shown);
+    QFETCH(bool, formComesBack);
+    QFETCH(int, cancel);
+    QFETCH(int, queries);
+    QFETCH(bool, loaded);
+    comesBack = formComesBack;
+    cancelWith = cancel;
+    FormRegistry registry([this] { ++quits; });
+    auto slot = makeSlot(registry);
+    ProbeForm& form = slot->get();
+    if (shown) slot->Show();
+    const WId lost = form.winId();
+
+    destroyFromOutside(slot->windowWatch(), form);
+    QCOMPARE(counts.queries, queries);
+    if (queries > 0) QCOMPARE(counts.lastMode, unload_mode::ControlMenu);
+    QCOMPARE(slot->isLoaded(), loaded);
+    QCOMPARE(counts.unloads, loaded ? 0 : 1);
+    QCOMPARE(quits, loaded ? 0 : 1);
+    if (loaded) {
+      QCOMPARE(form.isVisible(), shown);
+      QVERIFY(form.internalWinId() != lost);  // a new window, or none until the next show
+      // Qt's own requests on the lost window fail; those errors are expected and kept quiet.
+      auto error = badWindow(lost);
+      QVERIFY(slot->windowWatch().nativeEventFilter(kXcbEvent, &error, nullptr));
+      // The new window is watched like the first.
+      slot->Show();
+      QVERIFY(form.isVisible());
+      counts = {};
+      comesBack = false;
+      cancelWith = 0;
+      destroyFromOutside(slot->windowWatch(), form);
+      QVERIFY(!slot->isLoaded());
+    }
+  }
+
+  void onlyTheFormsOwnWindowCounts() {
+    FormRegistry registry([this] { ++quits; });
+    auto slot = makeSlot(registry);
+    slot->Show();
+    NativeWindowWatch& watch = slot->windowWatch();
+    const WId id = slot->get().winId();
+    QWidget other;
+    other.show();
+
+    auto ofAnother = destroyNotify(other.winId(), other.winId());
+    auto seenByParent = destroyNotify(id, other.winId());
+    auto wrongKind = destroyNotify(id, id);
+    wrongKind.response_type = XCB_UNMAP_NOTIFY;
+    for (auto* notice : {&ofAnother, &seenByParent, &wrongKind})
+      QVERIFY(!watch.nativeEventFilter(kXcbEvent, notice, nullptr));
+    auto right = destroyNotify(id, id);
+    QVERIFY(!watch.nativeEventFilter(QByteArrayLiteral("windows_generic_MSG"), &right, nullptr));
+    QCoreApplication::processEvents();
+    QVERIFY(slot->isLoaded());
+    QCOMPARE(counts.queries, 0);
+
+    // Errors about windows that were not lost are Qt's to report.
+    auto error = badWindow(id);
+    QVERIFY(!watch.nativeEventFilter(kXcbEvent, &error, nullptr));
+    // Off X11 nothing is watched at all.
+    QCOMPARE(watch.isListening(), QGuiApplication::platformName() == QLatin1String("xcb"));
   }
 
   void errorsAreReportedOnceAndTheProgramGoesOn() {
