@@ -145,6 +145,8 @@ void Saver::queryUnloadOverruled() {
   services_.dialogs.DismissOpenBoxes();
 }
 
+bool Saver::comesBackWhenWindowLost() const { return RestScreenComesBack(services_.state); }
+
 void Saver::Form_Unload(int& /*Cancel*/) { services_.state.Resting = kFalse; }
 
 }  // namespace lullet

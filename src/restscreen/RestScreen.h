@@ -45,6 +45,7 @@ class Saver : public Form {
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
   void queryUnloadOverruled() override;
+  bool comesBackWhenWindowLost() const override;
 
   // Puts the picture in `path` into Image1, stretched into the box computed at load; a picture
   // that can't be loaded leaves the screen plain with a line naming the folder.

@@ -24,4 +24,6 @@ bool RestScreenCloseRefused(const AppState& state) {
   return state.Resting == kTrue && state.ProtectedMode == QStringLiteral("True");
 }
 
+bool RestScreenComesBack(const AppState& state) { return RestScreenCloseRefused(state); }
+
 }  // namespace lullet

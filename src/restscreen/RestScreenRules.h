@@ -28,4 +28,8 @@ bool CentredImageVisible(Int16 centerImage, Int16 wallpaperImage);
 // During a rest in protected mode the rest screen refuses to close; a preview always closes.
 bool RestScreenCloseRefused(const AppState& state);
 
+// Whether a rest screen whose window the window system destroyed from outside comes back at once:
+// only while it may not be closed. Otherwise losing the window closes it, which ends the rest.
+bool RestScreenComesBack(const AppState& state);
+
 }  // namespace lullet

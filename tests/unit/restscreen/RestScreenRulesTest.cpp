@@ -1,4 +1,5 @@
-// Where the centred picture goes, when it shows, and when the rest screen refuses to close.
+// Where the centred picture goes, when it shows, and when the rest screen refuses to close or
+// comes back.
 #include "restscreen/RestScreenRules.h"
 
 #include <QtTest>
@@ -79,6 +80,9 @@ class RestScreenRulesTest : public QObject {
     state.ProtectedMode = protectedMode;
     state.Unlocked = static_cast<Int16>(unlocked);
     QCOMPARE(RestScreenCloseRefused(state), refused);
+    // A rest screen that may not be closed comes back when its window is destroyed from outside;
+    // any other loses its window as if closed.
+    QCOMPARE(RestScreenComesBack(state), refused);
   }
 };
 

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
 using namespace lullet;
 
 namespace {
@@ -136,6 +138,51 @@ class SaverTest : public QObject {
       QCOMPARE(state.Resting, kTrue);
     } else {
       QCOMPARE(state.Resting, kFalse);
+    }
+  }
+
+  // Another client destroys the rest screen's window (xdotool windowclose, a window manager that
+  // dies): a protected rest's screen comes back at once, anything else counts as closed.
+  void windowDestroyedFromOutside_data() {
+    QTest::addColumn<int>("resting");
+    QTest::addColumn<QString>("protectedMode");
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("protected rest") << -1 << "True" << true;
+    QTest::newRow("unprotected rest") << -1 << "False" << false;
+    QTest::newRow("preview in protected mode") << 0 << "True" << false;
+  }
+  void windowDestroyedFromOutside() {
+    QFETCH(int, resting);
+    QFETCH(QString, protectedMode);
+    QFETCH(bool, comesBack);
+    state.Resting = static_cast<Int16>(resting);
+    state.ProtectedMode = protectedMode;
+    source.file = QStringLiteral("red.bmp");
+    slot->Show();
+    Saver& saver = slot->get();
+    const WId lost = saver.winId();
+    xcb_destroy_notify_event_t notice{};
+    notice.response_type = XCB_DESTROY_NOTIFY;
+    notice.event = notice.window = static_cast<xcb_window_t>(lost);
+    slot->windowWatch().nativeEventFilter(QByteArrayLiteral("xcb_generic_event_t"), &notice,
+                                          nullptr);
+    QCoreApplication::processEvents();
+
+    QVERIFY(dialogs.shown.isEmpty());  // no "You must wait" for a window nobody closed here
+    QCOMPARE(slot->isLoaded(), comesBack);
+    if (comesBack) {
+      QCOMPARE(state.Resting, kTrue);
+      QVERIFY(saver.isVisible());
+      QVERIFY(saver.internalWinId() != lost);
+      // Full screen again, frame included.
+      QTRY_COMPARE(saver.frameGeometry(), QGuiApplication::primaryScreen()->geometry());
+    } else {
+      QCOMPARE(state.Resting, kFalse);
+      QCOMPARE(quits, 1);
+      // The next preview shows a fresh rest screen.
+      state.Resting = kFalse;
+      slot->Show();
+      QVERIFY(slot->get().isVisible());
     }
   }
 
