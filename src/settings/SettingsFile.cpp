@@ -94,6 +94,9 @@ QByteArray readBounded(const QString& path) {
   if (!S_ISREG(info.st_mode)) {
     throw SettingsUnreadable(err::PathFileAccess, path, QStringLiteral("Not a regular file"));
   }
+  // Older versions saved the file readable by every local user; it holds the password's hash.
+  // Best effort: a file that is not ours to change is still read.
+  if ((info.st_mode & 077) != 0) (void)::fchmod(file.get(), info.st_mode & 0700);
 
   QByteArray bytes(kMaxFileBytes + 1, Qt::Uninitialized);
   qsizetype size = 0;

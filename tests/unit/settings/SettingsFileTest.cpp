@@ -433,6 +433,33 @@ class SettingsFileTest : public QObject {
     QVERIFY(recorder.writes.isEmpty());
   }
 
+  // A file that an older version saved readable by everyone is made private when it is read: it
+  // holds the password's hash, and the user may never press "Save Settings" again.
+  void loadMakesAnOpenFilePrivate_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("expected");
+    QTest::addRow("0644") << 0644 << 0600;
+    QTest::addRow("0666") << 0666 << 0600;
+    QTest::addRow("0640") << 0640 << 0600;
+    QTest::addRow("0400 stays") << 0400 << 0400;
+    QTest::addRow("0600 stays") << 0600 << 0600;
+  }
+  void loadMakesAnOpenFilePrivate() {
+    QFETCH(int, mode);
+    QFETCH(int, expected);
+    lullet::test::TempAppFolder folder;
+    QVERIFY(folder.writeBytes(QStringLiteral("Options.dat"),
+                              fileOf({"True", storedPassword_, "5", "20"})));
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("Options.dat")));
+    QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
+    SettingsFile file(lullet::settingsPath(folder.path()), writer_);
+    AppState state;
+    file.LoadSettings(state);
+    struct stat info {};
+    QCOMPARE(::stat(path.constData(), &info), 0);
+    QCOMPARE(static_cast<int>(info.st_mode & 07777), expected);
+  }
+
   // When the hash cannot be written, the load still succeeds, the file keeps what it held and the
   // reason is there for the user.
   void failedRewriteKeepsTheFileAndTheLoad() {
