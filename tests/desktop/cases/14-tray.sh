@@ -39,7 +39,9 @@ if [[ $(identify -format '%wx%h' "$ARTIFACTS/tooltip-2.png") == \
   "$(identify -format '%wx%h' "$ARTIFACTS/tooltip-4.png")" ]]; then
   pixels=$(/usr/bin/compare -metric AE "$ARTIFACTS/tooltip-2.png" "$ARTIFACTS/tooltip-4.png" \
     null: 2>&1 || true)
-  [[ $pixels =~ ^[0-9]+$ ]] && ((pixels > 0)) || fail "the tooltip's pixels stood still ($pixels)"
+  if ! [[ $pixels =~ ^[0-9]+$ ]] || ((pixels == 0)); then
+    fail "the tooltip's pixels stood still ($pixels)"
+  fi
 fi
 
 step "Minimize hides the window"

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# A tray that starts after Lullet. Lullet starts on a desktop of its own with a window manager
+# but no tray: there is no icon, the settings window keeps its taskbar entry and "Minimize"
+# minimises it. Then an XEmbed tray (trayer) starts: the icon appears in it, its tooltip counts
+# down, "Minimize" now hides the window, and a double click on the icon brings it back.
+set -euo pipefail
+source "$(dirname "$0")/../journey-lib.sh"
+source "$(dirname "$0")/../tray-lib.sh"
+
+for tool in trayer fluxbox Xvfb; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  harness_kill_pid "${LULLET_PID:-}" 2>/dev/null || true
+  local pid
+  for pid in "${pids[@]}"; do harness_kill_pid "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+
+step "a desktop with a window manager and no tray"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+  >"$ARTIFACTS/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+[[ -s $work/display ]] || fail "Xvfb chose no display"
+DISPLAY=:$(tr -d '\n' <"$work/display")
+export DISPLAY
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+mkdir -p "$work/wm/.fluxbox"
+# The toolbar, and so fluxbox's own tray, stays off.
+cat >"$work/wm/.fluxbox/init" <<INIT
+session.menuFile: $work/wm/.fluxbox/menu
+session.keyFile: $work/wm/.fluxbox/keys
+session.appsFile: $work/wm/.fluxbox/apps
+session.slitlistFile: $work/wm/.fluxbox/slitlist
+session.styleOverlay: $work/wm/.fluxbox/overlay
+session.styleFile: /usr/share/fluxbox/styles/Squared_for_Debian
+session.screen0.toolbar.visible: false
+session.screen0.toolbar.tools:
+session.screen0.slit.acceptKdeDockapps: false
+session.screen0.rootCommand:
+INIT
+echo 'background: none' >"$work/wm/.fluxbox/overlay"
+printf '[begin] (fluxbox)\n[end]\n' >"$work/wm/.fluxbox/menu"
+echo 'Mod1 F4 :Close' >"$work/wm/.fluxbox/keys"
+: >"$work/wm/.fluxbox/apps"
+: >"$work/wm/.fluxbox/slitlist"
+HOME=$work/wm LC_ALL=C fluxbox -rc "$work/wm/.fluxbox/init" >"$ARTIFACTS/fluxbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+step "with no tray the window keeps its taskbar entry"
+write_options False "" 1 30
+start_lullet
+trap cleanup EXIT
+main=$(main_window 10) || fail "the settings window did not open"
+! tray_icon 2 >/dev/null || fail "an icon appeared with no tray"
+! xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the window has no taskbar entry"
+harness_screenshot "$ARTIFACTS/no-tray.png"
+
+step "with no tray Minimize minimises"
+click_at "$main" "${MINIMIZE_XY[@]}"
+for _ in $(seq 30); do xprop -id "$main" WM_STATE | grep -q Iconic && break; sleep 0.1; done
+xprop -id "$main" WM_STATE | grep -q Iconic || fail "Minimize did not minimise"
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || fail "the minimised window did not come back"
+harness_wait_window "$MAIN_TITLE" 5 >/dev/null || fail "the minimised window did not come back"
+
+step "a tray starts: the icon appears in it"
+trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+  >"$ARTIFACTS/trayer.log" 2>&1 &
+pids+=($!)
+icon=$(tray_icon 10) || fail "no icon in the tray that started later"
+harness_screenshot "$ARTIFACTS/tray-later.png"
+
+step "the tooltip counts down"
+read -r ix iy < <(window_centre "$icon")
+xdotool mousemove "$ix" "$iy"
+tip=$(tooltip_window 5) || fail "no tooltip over the icon"
+first=$(tooltip_text "$tip" "$ARTIFACTS/tooltip-1.png") || fail "the tooltip went away"
+sleep 2.1
+second=$(tooltip_text "$tip" "$ARTIFACTS/tooltip-2.png") || fail "the tooltip went away"
+echo "tooltip: $first; then: $second"
+[[ $second =~ Take\ a\ break\ in\ 29:[0-9]+\ Minutes && $second != "$first" ]] ||
+  fail "the tooltip does not count down: $first; then: $second"
+
+step "Minimize now hides the window, and the icon brings it back"
+xdotool mousemove 600 400
+click_at "$main" "${MINIMIZE_XY[@]}"
+sleep 0.5
+! xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1 ||
+  fail "Minimize did not hide the window: $(xprop -id "$main" WM_STATE | tr '\n' ' ')"
+xdotool mousemove --window "$icon" 5 5 click --repeat 2 --delay 80 1
+main=$(main_window 5) || fail "the double click did not bring the window back"
+xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the window kept its taskbar entry"
+harness_screenshot "$ARTIFACTS/back.png"
