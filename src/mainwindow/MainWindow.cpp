@@ -65,6 +65,9 @@ void Lullet::Command2_Click() {
   if (trayIconShown()) {
     hide();
   } else {
+    // The tray may have gone since the window was shown without a taskbar entry; minimised, the
+    // window is reachable only from the taskbar.
+    setSkipTaskbar(*this, false, true);
     showMinimized();
   }
 }

@@ -2,7 +2,8 @@
 # A tray that starts after Lullet. Lullet starts on a desktop of its own with a window manager
 # but no tray: there is no icon, the settings window keeps its taskbar entry and "Minimize"
 # minimises it. Then an XEmbed tray (trayer) starts: the icon appears in it, its tooltip counts
-# down, "Minimize" now hides the window, and a double click on the icon brings it back.
+# down, "Minimize" now hides the window, and a double click on the icon brings it back. When the
+# tray goes away again, "Minimize" minimises the window with a taskbar entry.
 set -euo pipefail
 source "$(dirname "$0")/../journey-lib.sh"
 source "$(dirname "$0")/../tray-lib.sh"
@@ -75,7 +76,8 @@ harness_wait_window "$MAIN_TITLE" 5 >/dev/null || fail "the minimised window did
 step "a tray starts: the icon appears in it"
 trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
   >"$ARTIFACTS/trayer.log" 2>&1 &
-pids+=($!)
+tray_pid=$!
+pids+=("$tray_pid")
 icon=$(tray_icon 10) || fail "no icon in the tray that started later"
 harness_screenshot "$ARTIFACTS/tray-later.png"
 
@@ -100,3 +102,13 @@ xdotool mousemove --window "$icon" 5 5 click --repeat 2 --delay 80 1
 main=$(main_window 5) || fail "the double click did not bring the window back"
 xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the window kept its taskbar entry"
 harness_screenshot "$ARTIFACTS/back.png"
+
+step "the tray goes away: Minimize minimises with a taskbar entry again"
+harness_kill_pid "$tray_pid"
+for _ in $(seq 50); do tray_icon 0 >/dev/null || break; sleep 0.1; done
+! tray_icon 0 >/dev/null || fail "the icon outlived its tray"
+click_at "$main" "${MINIMIZE_XY[@]}"
+for _ in $(seq 30); do xprop -id "$main" WM_STATE | grep -q Iconic && break; sleep 0.1; done
+xprop -id "$main" WM_STATE | grep -q Iconic || fail "Minimize did not minimise"
+! xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR ||
+  fail "the minimised window has no taskbar entry: $(xprop -id "$main" _NET_WM_STATE)"
