@@ -18,9 +18,6 @@ step "the tooltip on screen counts down while the pointer rests on the icon"
 read -r ix iy < <(window_centre "$icon")
 xdotool mousemove "$ix" "$iy"
 tip=$(tooltip_window 5) || fail "no tooltip appeared over the icon"
-harness_screenshot "$ARTIFACTS/tray-tooltip.png"
-/usr/bin/convert "$ARTIFACTS/tray-tooltip.png" -crop 420x80+0+$((iy - 70)) +repage \
-  "$ARTIFACTS/tray-tooltip-crop.png"
 # The pointer stays where it is: Qt itself shows a fresh tooltip only after the pointer moves.
 texts=()
 for i in 1 2 3 4; do
@@ -30,11 +27,15 @@ for i in 1 2 3 4; do
   sleep 1.05
 done
 [[ $(xdotool getmouselocation) == "x:$ix y:$iy "* ]] || fail "the pointer moved"
+# The README's picture: the countdown in the tooltip.
+harness_screenshot "$ARTIFACTS/tray-tooltip.png"
+/usr/bin/convert "$ARTIFACTS/tray-tooltip.png" -crop 420x80+0+$((iy - 70)) +repage \
+  "$ARTIFACTS/tray-tooltip-crop.png"
 distinct=$(printf '%s\n' "${texts[@]}" | sort -u | wc -l)
 ((distinct >= 3)) || fail "the tooltip on screen stood still: ${texts[*]}"
 [[ ${texts[3]} =~ Take\ a\ break\ in\ 29:5[0-9]\ Minutes ]] ||
   fail "the tooltip does not show the countdown: ${texts[3]}"
-# Honest pixels too: the picture on screen differs between the first second and the last.
+# Its pixels too: the picture on screen differs between the second second and the last.
 if [[ $(identify -format '%wx%h' "$ARTIFACTS/tooltip-2.png") == \
   "$(identify -format '%wx%h' "$ARTIFACTS/tooltip-4.png")" ]]; then
   pixels=$(/usr/bin/compare -metric AE "$ARTIFACTS/tooltip-2.png" "$ARTIFACTS/tooltip-4.png" \
