@@ -15,6 +15,7 @@ void Form::setCloseRequestHandler(std::function<void()> handler) {
 }
 
 void Form::Show() {
+  aboutToShow();
   if (isMinimized()) showNormal();
   show();
   raise();

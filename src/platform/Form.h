@@ -32,6 +32,9 @@ class Form : public QWidget {
   // Whether the form, shown, comes back at once when the window system destroys its window from
   // outside; otherwise that counts as closing it, as the close box does.
   virtual bool comesBackWhenWindowLost() const { return false; }
+  // Runs at the start of every Show, before the window is shown, so a form can set how its
+  // window shows (full screen, above others) without showing it twice.
+  virtual void aboutToShow() {}
 
   // Called instead of closing when the user or the window manager asks the window to close, so
   // the request goes through Form_QueryUnload like every other unload.

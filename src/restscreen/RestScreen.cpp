@@ -28,7 +28,10 @@ QRect primaryScreenGeometry() {
 
 }  // namespace
 
-Saver::Saver(Services services, const Units& units) : services_(services), units_(units) {
+Saver::Saver(Services services, const Units& units)
+    : services_(services),
+      units_(units),
+      keeper_(*this, [this] { return RestScreenCloseRefused(services_.state); }) {
   setObjectName(QStringLiteral("Saver"));
   setWindowTitle(QStringLiteral("Time for a rest"));
   setWindowIcon(appIcon());
@@ -146,6 +149,8 @@ void Saver::queryUnloadOverruled() {
 }
 
 bool Saver::comesBackWhenWindowLost() const { return RestScreenComesBack(services_.state); }
+
+void Saver::aboutToShow() { keeper_.refresh(); }
 
 void Saver::Form_Unload(int& /*Cancel*/) { services_.state.Resting = kFalse; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/Picture.h"
+#include "platform/RestWindowKeeper.h"
 #include "platform/Units.h"
 #include "startup/AppState.h"
 
@@ -46,6 +47,7 @@ class Saver : public Form {
   void Form_Unload(int& Cancel) override;
   void queryUnloadOverruled() override;
   bool comesBackWhenWindowLost() const override;
+  void aboutToShow() override;
 
   // Puts the picture in `path` into Image1, stretched into the box computed at load; a picture
   // that can't be loaded leaves the screen plain with a line naming the folder.
@@ -65,6 +67,8 @@ class Saver : public Form {
   Services services_;
   Units units_;
   QString noPictureText_;
+  // Keeps a protected rest covering the screen.
+  RestWindowKeeper keeper_;
 };
 
 }  // namespace lullet
