@@ -6,11 +6,14 @@
 #include "platform/ImageControl.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "restscreen/RestScreenCovers.h"
 #include "restscreen/RestScreenRules.h"
 #include "restscreen/RestScreenSource.h"
+#include "restscreen/ScreenCover.h"
 #include "restscreen/WallpaperTiling.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -44,6 +47,8 @@ Saver::Saver(Services services, const Units& units)
   units.place(*Image1, 120, 120, 6765, 6765);
 }
 
+Saver::~Saver() = default;
+
 QString Saver::selectedPicturePath() const {
   const QString fileName = services_.source.imageFileName();
   if (fileName.isEmpty()) return QString();
@@ -70,6 +75,7 @@ void Saver::showPicture(const QString& path) {
   }
   Image1->setPicture(picture);
   update();
+  if (covers_) covers_->lookChanged();
 }
 
 void Saver::Form_Load() {
@@ -88,13 +94,16 @@ void Saver::Form_Load() {
 }
 
 void Saver::coverScreen() {
-  // The outer frame, title bar included, covers the screen: the window's own size is what is
-  // left inside the frame the window manager draws.
+  // The outer frame, title bar included, covers the primary screen (on Wayland: full screen).
+  CoverScreen(*this, QGuiApplication::primaryScreen());
+}
+
+void Saver::primaryMoved() {
+  coverScreen();
+  // The picture keeps its size and is centred on the screen as it now is.
   const QRect screen = primaryScreenGeometry();
-  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  setFixedSize(screen.width() - frame.left() - frame.right(),
-               screen.height() - frame.top() - frame.bottom());
-  move(screen.topLeft());
+  Image1->move(screen.width() / 2 - Image1->width() / 2,
+               screen.height() / 2 - Image1->height() / 2);
 }
 
 void Saver::showEvent(QShowEvent* event) {
@@ -103,6 +112,24 @@ void Saver::showEvent(QShowEvent* event) {
   for (int delay : {0, 100, 400}) {
     QTimer::singleShot(delay, this, [this] { coverScreen(); });
   }
+  if (!covers_) {
+    covers_ = std::make_unique<RestScreenCovers>(RestScreenCovers::Services{
+        [this] {
+          return CoverLook{Image1->Picture(), Image1->size(), !Image1->isHidden(),
+                           services_.source.centerImage() == kFalse, noPictureText_};
+        },
+        [this] { close(); },  // closing a cover is closing the rest screen
+        [this] { return comesBackWhenWindowLost(); }, [this] { primaryMoved(); },
+        [this] { return RestScreenCloseRefused(services_.state); }});
+  }
+  covers_->refresh();
+}
+
+void Saver::hideEvent(QHideEvent* event) {
+  Form::hideEvent(event);
+  // Minimised is still shown; hidden by the program (an unload, a lost window) takes the
+  // covers along.
+  if (!event->spontaneous()) covers_.reset();
 }
 
 void Saver::paintEvent(QPaintEvent* event) {
@@ -150,7 +177,10 @@ void Saver::queryUnloadOverruled() {
 
 bool Saver::comesBackWhenWindowLost() const { return RestScreenComesBack(services_.state); }
 
-void Saver::aboutToShow() { keeper_.refresh(); }
+void Saver::aboutToShow() {
+  keeper_.refresh();
+  if (covers_) covers_->refreshKeepers();
+}
 
 void Saver::Form_Unload(int& /*Cancel*/) { services_.state.Resting = kFalse; }
 

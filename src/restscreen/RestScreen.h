@@ -6,11 +6,14 @@
 #include "platform/Units.h"
 #include "startup/AppState.h"
 
+#include <memory>
+
 namespace lullet {
 
 class Dialogs;
 class ErrorReporter;
 class ImageControl;
+class RestScreenCovers;
 class RestScreenSource;
 
 // The hidden holder the tiling loads each tile into; empty between repaints.
@@ -20,7 +23,8 @@ struct PictureBox {
 };
 
 // The rest screen, `Saver`: covers the screen during a rest or a preview with the picture chosen
-// in the settings window, centred or tiled, and refuses to close during a protected rest.
+// in the settings window, centred or tiled, and refuses to close during a protected rest. While
+// shown it covers the primary monitor, and extra windows cover the other monitors.
 class Saver : public Form {
   Q_OBJECT
 
@@ -33,6 +37,7 @@ class Saver : public Form {
   };
 
   Saver(Services services, const Units& units);
+  ~Saver() override;
 
   ImageControl* Image1 = nullptr;
   PictureBox Picture1;
@@ -56,12 +61,17 @@ class Saver : public Form {
   // The full path of the picture selected in the settings window; empty when none is selected.
   QString selectedPicturePath() const;
 
+  // The extra windows on the other monitors; null while the rest screen is not shown.
+  RestScreenCovers* covers() const { return covers_.get(); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void coverScreen();
+  void primaryMoved();
   void noPicture();
 
   Services services_;
@@ -69,6 +79,7 @@ class Saver : public Form {
   QString noPictureText_;
   // Keeps a protected rest covering the screen.
   RestWindowKeeper keeper_;
+  std::unique_ptr<RestScreenCovers> covers_;
 };
 
 }  // namespace lullet

@@ -1,0 +1,17 @@
+#pragma once
+
+class QScreen;
+class QWidget;
+
+namespace lullet {
+
+// Whether rest windows cover a screen by asking for full screen on it: on Wayland a window's
+// position means nothing, so a window can't be put on a monitor by moving it there.
+bool CoversByFullScreen();
+
+// Makes `window` cover `screen` (the primary one when null). On X11 the window stays an ordinary
+// framed window whose outer frame, title bar included, lies on the screen's area; on Wayland it
+// goes full screen on that screen. May be called again when the screen changed.
+void CoverScreen(QWidget& window, QScreen* screen);
+
+}  // namespace lullet

@@ -1,0 +1,206 @@
+// The rest screen on a desktop of two monitors: an extra window covers the second one with the
+// same picture, closing it is closing the rest screen, and nothing stays after the rest screen.
+#include "platform/ErrorReporter.h"
+#include "platform/FormSlot.h"
+#include "platform/ImageControl.h"
+#include "restscreen/RestScreen.h"
+#include "restscreen/RestScreenCover.h"
+#include "restscreen/RestScreenCovers.h"
+#include "restscreen/RestScreenSource.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempAppFolder.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lullet;
+
+namespace {
+
+const QString kWait = QStringLiteral("You must wait untill the rest time has elapsed");
+const QRect kLeft(0, 0, 1920, 1080);
+const QRect kRight(1920, 0, 1280, 1024);
+
+struct FakeSource : RestScreenSource {
+  QString folder;
+  QString file;
+  Int16 center = kTrue;
+  Int16 wallpaper = kFalse;
+  QString imageFolder() override { return folder; }
+  QString imageFileName() override { return file; }
+  Int16 centerImage() override { return center; }
+  Int16 wallpaperImage() override { return wallpaper; }
+};
+
+QList<RestScreenCover*> coverWindows() {
+  QList<RestScreenCover*> found;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* cover = qobject_cast<RestScreenCover*>(widget)) found.append(cover);
+  }
+  return found;
+}
+
+QList<QWidget*> shownWindows() {
+  QList<QWidget*> shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible()) shown.append(widget);
+  }
+  return shown;
+}
+
+}  // namespace
+
+class SaverCoversTest : public QObject {
+  Q_OBJECT
+
+  test::TempAppFolder folder;
+  test::ScriptedDialogs dialogs;
+  ErrorReporter errors{dialogs};
+  FakeSource source;
+  AppState state;
+  std::unique_ptr<FormRegistry> registry;
+  std::unique_ptr<FormSlot<Saver>> slot;
+
+  RestScreenCover& theCover() {
+    Saver& saver = slot->get();
+    [&] { QVERIFY(saver.covers()); }();
+    return *saver.covers()->covers().front();
+  }
+
+ private slots:
+  void initTestCase() {
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kLeft);
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("red.bmp")), "BMP"));
+    picture.fill(QColor(30, 30, 200));
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("blue.bmp")), "BMP"));
+  }
+
+  void init() {
+    state = AppState{};
+    dialogs.shown.clear();
+    source = FakeSource{};
+    source.folder = folder.path();
+    source.file = QStringLiteral("red.bmp");
+    registry = std::make_unique<FormRegistry>([] {});
+    slot = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {
+      return std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source},
+                                     Units(96, 96));
+    });
+  }
+  void cleanup() {
+    slot.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(coverWindows().isEmpty());
+  }
+
+  void eachMonitorIsCoveredWithTheSamePicture() {
+    slot->Show();
+    Saver& saver = slot->get();
+    // The offscreen windows have frames here: the frames cover the monitors.
+    QTRY_COMPARE(saver.frameGeometry(), kLeft);
+    QCOMPARE(coverWindows().size(), 1);
+    RestScreenCover& cover = theCover();
+    QVERIFY(cover.isVisible());
+    QCOMPARE(cover.windowTitle(), QStringLiteral("Time for a rest"));
+    QTRY_COMPARE(cover.frameGeometry(), kRight);
+    // Centred on its own monitor, at the rest screen's size for the picture.
+    QVERIFY(cover.image()->isVisible());
+    QCOMPARE(cover.image()->size(), saver.Image1->size());
+    QCOMPARE(cover.image()->geometry().center(), QRect(QPoint(0, 0), kRight.size()).center());
+    QCOMPARE(cover.image()->Picture().Width(), saver.Image1->Picture().Width());
+    const QImage shot = cover.grab().toImage();
+    QCOMPARE(shot.pixel(kRight.width() / 2, kRight.height() / 2), qRgb(200, 30, 30));
+
+    // A new picture on the rest screen shows on the cover too.
+    saver.showPicture(folder.filePath(QStringLiteral("blue.bmp")));
+    QCOMPARE(cover.grab().toImage().pixel(kRight.width() / 2, kRight.height() / 2),
+             qRgb(30, 30, 200));
+  }
+
+  void wallpaperTilesTheOtherMonitorToo() {
+    source.center = kFalse;
+    source.wallpaper = kTrue;
+    slot->Show();
+    RestScreenCover& cover = theCover();
+    QVERIFY(cover.image()->isHidden());
+    const QImage shot = cover.grab().toImage();
+    for (const QPoint& at : {QPoint(5, 5), QPoint(205, 125), QPoint(1275, 1019)}) {
+      QCOMPARE(shot.pixel(at), qRgb(200, 30, 30));
+    }
+  }
+
+  void closingTheCoverIsClosingTheRestScreen_data() {
+    QTest::addColumn<int>("resting");
+    QTest::addColumn<QString>("protectedMode");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("preview") << 0 << "True" << false;
+    QTest::newRow("unprotected rest") << -1 << "False" << false;
+    QTest::newRow("protected rest") << -1 << "True" << true;
+  }
+  void closingTheCoverIsClosingTheRestScreen() {
+    QFETCH(int, resting);
+    QFETCH(QString, protectedMode);
+    QFETCH(bool, refused);
+    state.Resting = static_cast<Int16>(resting);
+    state.ProtectedMode = protectedMode;
+    slot->Show();
+    QPointer<RestScreenCover> cover = &theCover();
+    cover->close();  // the close box, Alt+F4 and the window manager alike
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(dialogs.prompts(), refused ? QStringList{kWait} : QStringList{});
+    QCOMPARE(slot->isLoaded(), refused);
+    if (refused) {
+      QCOMPARE(state.Resting, kTrue);
+      QVERIFY(cover && cover->isVisible());
+      QCOMPARE(shownWindows().size(), 2);
+    } else {
+      QCOMPARE(state.Resting, kFalse);
+      QVERIFY(cover.isNull());
+      QVERIFY(shownWindows().isEmpty());
+    }
+  }
+
+  void theEndOfTheRestTakesEveryWindow() {
+    state.Resting = kTrue;
+    state.ProtectedMode = QStringLiteral("True");
+    slot->Show();
+    QCOMPARE(shownWindows().size(), 2);
+    state.Resting = kFalse;  // as the rest timer does before it unloads
+    QVERIFY(slot->Unload());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(coverWindows().isEmpty());
+    QVERIFY(shownWindows().isEmpty());
+    // The next preview covers both monitors again.
+    slot->Show();
+    QCOMPARE(coverWindows().size(), 1);
+    QTRY_COMPARE(theCover().frameGeometry(), kRight);
+  }
+
+  void loadedButNotShownHasNoCover() {
+    slot->get();  // a click in the picture list loads the rest screen, hidden
+    QVERIFY(coverWindows().isEmpty());
+  }
+};
+
+// Two monitors side by side, from the offscreen platform's configuration file.
+int main(int argc, char** argv) {
+  QTemporaryDir dir;
+  const QString config = dir.filePath(QStringLiteral("screens.json"));
+  QFile file(config);
+  if (!file.open(QIODevice::WriteOnly)) return 1;
+  file.write(R"({"screens": [
+    {"name": "L", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96},
+    {"name": "R", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96}]})");
+  file.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+  QApplication app(argc, argv);
+  SaverCoversTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "SaverCoversTest.moc"
