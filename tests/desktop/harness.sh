@@ -18,6 +18,7 @@
 #
 # Functions:
 #   harness_start                       start everything above; on failure says what did not start
+#   harness_ensure_tray                 restart fluxbox if its tray lost _NET_SYSTEM_TRAY_S0
 #   harness_stop                        end exactly the processes harness_start started, put the
 #                                       environment back, remove $HARNESS_DIR (HARNESS_KEEP=1 keeps it)
 #   harness_fresh_home DIR              export an empty HOME (DIR/home) and XDG_RUNTIME_DIR (DIR/runtime)
@@ -290,6 +291,22 @@ EOF
     fi
     return 1
   fi
+}
+
+# A tray host started by a case (xfce4-panel, trayer) takes _NET_SYSTEM_TRAY_S0 from fluxbox, and
+# fluxbox does not take it back when that host ends. Restarts fluxbox when nobody owns the tray, so
+# that every case starts on the same desktop.
+harness_ensure_tray() {
+  "$HARNESS_DIR/traycheck" "$DISPLAY" >/dev/null 2>&1 && return 0
+  local i entry
+  for ((i = ${#_harness_pids[@]} - 1; i >= 0; i--)); do
+    entry=${_harness_pids[i]}
+    [[ $entry == *:fluxbox ]] || continue
+    _harness_end_tracked "$entry"
+    unset '_harness_pids[i]'
+  done
+  _harness_pids=("${_harness_pids[@]}")
+  _harness_start_fluxbox
 }
 
 harness_start() {

@@ -107,6 +107,7 @@ for case_file in "${cases[@]}"; do
   case_dir=$work/$name
   mkdir -p "$case_artifacts" "$case_dir"
   cp -a "$install" "$case_dir/Lullet"
+  harness_ensure_tray || echo "desktop: the tray could not be restarted before $name" >&2
 
   # Fresh HOME and runtime folder for this case only; the subshell keeps them from the next one.
   # It runs in the background so that a signal to this script is handled at once, not after the
