@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Two monitors (one X screen split into RandR monitors): a preview covers both, the rest screen
+# on the primary one and a second rest window on the other, each with the picture. When the
+# monitors change during the preview (one replaced by another of another size and place, one
+# removed, one added, the primary resized) the rest windows follow within a second and none is
+# left over. Closing the rest window on the second monitor ends the preview: every rest window
+# goes, and the program goes on.
+set -euo pipefail
+source "$(dirname "$0")/../journey-lib.sh"
+source "$(dirname "$0")/../monitors-lib.sh"
+
+for tool in fluxbox Xvfb xrandr; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+cleanup() {
+  harness_kill_pid "${LULLET_PID:-}" 2>/dev/null || true
+  stop_monitor_desktop
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+
+step "a desktop of two monitors"
+start_monitor_desktop 3200x1080
+set_monitor L 1920x1080+0+0 primary
+set_monitor R 1280x1024+1920+0
+xrandr --listmonitors
+harness_screenshot "$ARTIFACTS/desktop.png"
+
+write_options False "" 1 30
+start_lullet
+trap cleanup EXIT
+main=$(main_window 10) || fail "the settings window did not open"
+
+step "a preview covers both monitors"
+click_at "$main" "${PREVIEW_XY[@]}"
+harness_wait_window '^Time for a rest$' 10 >/dev/null || fail "Preview showed no rest screen"
+want=$'1280x1024+1920+0\n1920x1080+0+0'
+frames=$(wait_rest_frames 3 "$want") || fail "rest windows at $(echo $frames), not $(echo $want)"
+sleep 0.5
+harness_screenshot "$ARTIFACTS/preview.png"
+# Each monitor: the rest window's plain colour near its top-left corner (not the desktop's) and
+# the picture in its middle.
+plain=$(pixel "$ARTIFACTS/preview.png" 20 60)
+[[ $plain != "$(pixel "$ARTIFACTS/desktop.png" 20 60)" ]] || fail "the desktop shows on the left"
+for spot in "1940 60" "3180 1000"; do
+  read -r x y <<<"$spot"
+  [[ $(pixel "$ARTIFACTS/preview.png" "$x" "$y") == "$plain" ]] ||
+    fail "the right monitor is not covered at $x,$y ($(pixel "$ARTIFACTS/preview.png" "$x" "$y"))"
+done
+for spot in "960 540" "2560 512"; do
+  read -r x y <<<"$spot"
+  [[ $(pixel "$ARTIFACTS/preview.png" "$x" "$y") != "$plain" ]] || fail "no picture at $x,$y"
+done
+# What shows beyond the right monitor's bottom edge (1024 to 1080) is no monitor's.
+
+step "the second monitor replaced by one of another size and place"
+xrandr --delmonitor R
+set_monitor B 1024x768+2176+312
+want=$'1024x768+2176+312\n1920x1080+0+0'
+frames=$(wait_rest_frames 1 "$want") || fail "after the change: $(echo $frames), not $(echo $want)"
+sleep 0.3
+harness_screenshot "$ARTIFACTS/replaced.png"
+[[ $(pixel "$ARTIFACTS/replaced.png" 2190 380) == "$plain" ]] || fail "the new monitor is not covered"
+[[ $(pixel "$ARTIFACTS/replaced.png" 2688 696) != "$plain" ]] || fail "no picture on the new monitor"
+[[ $(pixel "$ARTIFACTS/replaced.png" 1940 60) != "$plain" ]] || fail "a stale rest window is left"
+
+step "the second monitor removed, then added again"
+xrandr --delmonitor B
+frames=$(wait_rest_frames 1 "1920x1080+0+0") || fail "after the removal: $(echo $frames)"
+set_monitor R 1280x1024+1920+0
+want=$'1280x1024+1920+0\n1920x1080+0+0'
+frames=$(wait_rest_frames 1 "$want") || fail "after the addition: $(echo $frames), not $(echo $want)"
+
+step "the primary monitor resized"
+xrandr --delmonitor L
+set_monitor L 1600x900+0+0 primary
+want=$'1280x1024+1920+0\n1600x900+0+0'
+frames=$(wait_rest_frames 1 "$want") || fail "after the resize: $(echo $frames), not $(echo $want)"
+sleep 0.3
+harness_screenshot "$ARTIFACTS/resized.png"
+[[ $(pixel "$ARTIFACTS/resized.png" 800 450) != "$plain" ]] || fail "the picture left the middle"
+
+step "closing the rest window on the second monitor ends the preview"
+cover=
+for id in $(rest_windows); do
+  [[ $(frame_of "$id") == 1280x1024+1920+0 ]] && cover=$id
+done
+[[ -n $cover ]] || fail "no rest window on the second monitor"
+xdotool windowactivate --sync "$cover" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+frames=$(wait_rest_frames 3 "") || fail "rest windows left after closing one: $(echo $frames)"
+harness_alive "$LULLET_PID" || fail "closing the rest window ended the program"
+harness_screenshot "$ARTIFACTS/closed.png"
