@@ -6,6 +6,7 @@
 #include "platform/ImageControl.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "platform/ScreenPixels.h"
 #include "restscreen/RestScreenCovers.h"
 #include "restscreen/RestScreenRules.h"
 #include "restscreen/RestScreenSource.h"
@@ -84,11 +85,10 @@ void Saver::Form_Load() {
 
   coverScreen();
 
+  // The picture at its natural size in the screen's own pixels, whatever the scale factor.
   const QRect screen = primaryScreenGeometry();
-  const ImageBox box =
-      CentredImageBox(units_.twipsX(screen.width()), units_.twipsY(screen.height()),
-                      picture.Width(), picture.Height());
-  units_.place(*Image1, box.left, box.top, box.width, box.height);
+  Image1->setGeometry(
+      CentredImageRect(screen.size(), ImageControl::NaturalSizeBox(picture, *Image1)));
   Image1->setVisible(
       CentredImageVisible(services_.source.centerImage(), services_.source.wallpaperImage()));
 }
@@ -152,7 +152,9 @@ void Saver::Form_Paint(QPainter& painter, const QRect& exposed) {
       noPicture();
     } else {
       noPictureText_.clear();
-      TileWallpaper(painter, size(), Picture1.Picture.pixelsCutTo(size()), exposed);
+      // As much of the picture as the window's device pixels can show.
+      const QSize pixels = LogicalSizeCovering(size(), 1.0 / devicePixelRatioF());
+      TileWallpaper(painter, size(), Picture1.Picture.pixelsCutTo(pixels), exposed);
     }
     ScaleMode = savedScaleMode;
     Picture1.Picture = Picture();

@@ -12,6 +12,12 @@ ImageBox CentredImageBox(double screenWidthTwips, double screenHeightTwips,
   return box;
 }
 
+QRect CentredImageRect(const QSize& screen, const QSize& image) {
+  return QRect(
+      QPoint(screen.width() / 2 - image.width() / 2, screen.height() / 2 - image.height() / 2),
+      image);
+}
+
 bool CentredImageVisible(Int16 centerImage, Int16 wallpaperImage) {
   bool visible = true;
   if (centerImage == kFalse) visible = false;

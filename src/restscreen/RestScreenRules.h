@@ -3,6 +3,9 @@
 #include "platform/Numbers.h"
 #include "startup/AppState.h"
 
+#include <QRect>
+#include <QSize>
+
 #include <cstdint>
 
 namespace lullet {
@@ -20,6 +23,13 @@ struct ImageBox {
 // the screen gets a negative left and top and is cut off on every side.
 ImageBox CentredImageBox(double screenWidthTwips, double screenHeightTwips,
                          std::int32_t pictureWidthHimetric, std::int32_t pictureHeightHimetric);
+
+// Where a picture of `image` logical pixels goes, centred on a screen of `screen` logical pixels,
+// inside the rest screen (its frame not subtracted). The rest screen sizes the picture at its
+// natural size in device pixels (ImageControl::NaturalSizeBox) rather than by the HIMETRIC rule
+// above, which at a scale factor of 2 showed a photograph at twice its size, blurred, and 0.8 %
+// too large at every scale. A picture larger than the screen is cut off on every side.
+QRect CentredImageRect(const QSize& screen, const QSize& image);
 
 // Whether the centred picture shows, from the main window's "Center Image" and "Wallpaper Image"
 // values (-1 true, 0 false), tested in that order.

@@ -80,10 +80,9 @@ class SaverTest : public QObject {
     QCOMPARE(saver.windowTitle(), QStringLiteral("Time for a rest"));
     QCOMPARE(saver.size(), screen.size());  // no frame on the offscreen platform
     QCOMPARE(saver.pos(), QPoint(0, 0));
-    // 200 x 120 pixels = 5292 x 3175 HIMETRIC, shown at 1/1.75 of that in twips.
+    // 200 x 120 pixels, shown at exactly that size: one picture pixel to one screen pixel.
     const QRect image = saver.Image1->geometry();
-    QVERIFY(qAbs(image.width() - 5292 / 1.75 / 15) <= 1);
-    QVERIFY(qAbs(image.height() - 3175 / 1.75 / 15) <= 1);
+    QCOMPARE(image.size(), QSize(200, 120));
     QVERIFY(qAbs(image.center().x() - screen.width() / 2) <= 1);
     QVERIFY(qAbs(image.center().y() - screen.height() / 2) <= 1);
     QVERIFY(!saver.Image1->isHidden());
