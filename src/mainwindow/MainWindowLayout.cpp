@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "platform/AppIcon.h"
+#include "platform/CaptionFit.h"
 #include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
@@ -153,6 +154,10 @@ void Lullet::buildControls(const Units& units) {
                  QStringLiteral("Click here to return 'Lullet' to the Windows System Tray."));
   Command7 = makeButton(this, QStringLiteral("Command7"), units, 3360, QStringLiteral("Help"),
                         QStringLiteral("Open the RSI/OOS Help."));
+
+  // The places are fixed; a caption that the desktop's font makes too wide for its place gets a
+  // smaller font instead of being cut off.
+  FitCaptions(*this);
 
   // The tray icon control; its stored instance puts the icon in the tray as the window is made.
   cSysTray1 = new cSysTray(this, services_.shell, services_.trayRouting, true, units);
