@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/RestHoldDecision.h"
+#include "platform/X11WindowFacts.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -12,23 +18,47 @@ namespace lullet {
 // covers it. While false, the window is left an ordinary window. Call refresh() when holding() may
 // have changed. The keeper must not outlive the window; the window's owner keeps it (a member of
 // the form).
-class RestWindowKeeper : public QObject {
+//
+// It asks the window manager, through the states window managers honour (full screen, above
+// others), and puts the window back when told it was put aside: never by grabbing the keyboard or
+// the pointer, which would lock the user out should the program hang. Our own message boxes (the
+// close guard's) stay above it and keep the focus. On Wayland the window is full screen, but the
+// compositor alone decides the stacking: there is no way to ask for more.
+class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
   Q_OBJECT
 
  public:
   RestWindowKeeper(QWidget& window, std::function<bool()> holding);
+  ~RestWindowKeeper() override;
+  RestWindowKeeper(const RestWindowKeeper&) = delete;
+  RestWindowKeeper& operator=(const RestWindowKeeper&) = delete;
 
   void refresh();
+
+  // The facts about the window now, as the next look would read them.
+  RestWindowFacts facts() const;
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void restore();
+  bool holds() const { return holding_ && holding_(); }
+  void noticed();
+  void lookAgainIn(qint64 delayMs);
+  void look();
+  void restore(const RestWindowFacts& facts);
+  void keepAbove(QObject* shown);
 
   QWidget& window_;
   std::function<bool()> holding_;
+  X11WindowFacts x11_;
+  RestHoldPacer pacer_;
+  QElapsedTimer clock_;
+  QTimer lookTimer_;
   bool held_ = false;
+  bool filtering_ = false;
 };
 
 }  // namespace lullet
