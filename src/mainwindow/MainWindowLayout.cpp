@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace lullet {
 
 namespace {
@@ -158,6 +160,15 @@ void Lullet::buildControls(const Units& units) {
   // The places are fixed; a caption that the desktop's font makes too wide for its place gets a
   // smaller font instead of being cut off.
   FitCaptions(*this);
+  // The picture options read as one group: all at the font of the one that needed the smallest.
+  double points = Option1->font().pointSizeF();
+  for (QWidget* widget : {static_cast<QWidget*>(Option2), static_cast<QWidget*>(Check1)})
+    points = std::min(points, widget->font().pointSizeF());
+  for (QWidget* widget : std::initializer_list<QWidget*>{Option1, Option2, Check1}) {
+    QFont font = widget->font();
+    font.setPointSizeF(points);
+    widget->setFont(font);
+  }
 
   // The tray icon control; its stored instance puts the icon in the tray as the window is made.
   cSysTray1 = new cSysTray(this, services_.shell, services_.trayRouting, true, units);

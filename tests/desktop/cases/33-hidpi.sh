@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Lullet under a scale factor (QT_SCALE_FACTOR 2 and 1.5): "Preview" shows a 640x400 GIF at
+# exactly 640x400 screen pixels, pixel for pixel, and no caption of the settings window is cut
+# off at its control's edge.
+set -euo pipefail
+source "$(dirname "$0")/../journey-lib.sh"
+
+# The only picture: black and white pixels in turn, which any resampling turns grey.
+rm -f "$LULLET_DIR"/*.jpg "$LULLET_DIR"/*.bmp "$LULLET_DIR"/*.wmf "$LULLET_DIR"/*.gif
+/usr/bin/convert -size 640x400 pattern:gray50 "$LULLET_DIR/Checks.gif"
+write_options False "" 1 20
+
+# A control's place in the window, in screen pixels at SCALE, from its logical place (twips / 15
+# at 96 dpi), one pixel in from each side so that no rounding puts a border into it.
+device_box() {  # SCALE X Y W H -> X Y W H
+  awk -v s="$1" -v x="$2" -v y="$3" -v w="$4" -v h="$5" 'BEGIN {
+    l = int(s * x + 0.999) + 1; t = int(s * y + 0.999) + 1
+    r = int(s * (x + w)) - 1; b = int(s * (y + h)) - 1
+    print l, t, r - l, b - t }'
+}
+
+# Number of colours in a strip of a window's screenshot.
+colours() {  # FILE X Y W H
+  /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%k' info:
+}
+
+caption_not_cut() {  # NAME SCALE SHOT X Y W H (logical, within the window)
+  local name=$1 scale=$2 shot=$3 x y w h
+  read -r x y w h < <(device_box "$scale" "$4" "$5" "$6" "$7")
+  # The right end, the top and the bottom of the control are plain background.
+  [[ $(colours "$shot" $((x + w - 2)) "$y" 2 "$h") == 1 ]] ||
+    fail "$name's caption reaches its right edge at scale $scale"
+  [[ $(colours "$shot" $((x + 20)) "$y" $((w - 20)) 1) == 1 ]] ||
+    fail "$name's caption reaches its top edge at scale $scale"
+  [[ $(colours "$shot" $((x + 20)) $((y + h - 1)) $((w - 20)) 1) == 1 ]] ||
+    fail "$name's caption reaches its bottom edge at scale $scale"
+}
+
+for scale in 2 1.5; do
+  step "settings window at scale $scale"
+  QT_SCALE_FACTOR=$scale start_lullet
+  main=$(main_window 10) || fail "the settings window did not open"
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+  sleep 0.7
+  shot="$ARTIFACTS/settings-$scale.png"
+  window_shot "$main" "$shot"
+  read -r _ _ w h < <(window_geometry "$main")
+  want=$(awk -v s="$scale" 'BEGIN { print int(457 * s) "x" int(258 * s) }')
+  echo "settings window ${w}x$h at scale $scale"
+  [[ "${w}x$h" == "$want" || $((w - ${want%x*})) -eq 1 ]] || fail "settings window ${w}x$h, not $want"
+  # Frame1 lies at 0,144; in it "Wallpaper Image" at 216,32 (105x25), the check box at
+  # 216,72 (105x37).
+  caption_not_cut "Wallpaper Image" "$scale" "$shot" 216 176 105 25
+  caption_not_cut "the check box" "$scale" "$shot" 216 216 105 37
+
+  step "preview at scale $scale"
+  read -r px py < <(awk -v s="$scale" 'BEGIN { print int(396 * s), int(108 * s) }')
+  click_at "$main" "$px" "$py"
+  saver=$(harness_wait_window '^Time for a rest$' 10) || fail "Preview showed no rest screen"
+  sleep 1
+  preview="$ARTIFACTS/preview-$scale.png"
+  harness_screenshot "$preview"
+  # Around the screen's centre, clear of title bars and the panel: black or white pixels are the
+  # picture's, anything else the window's background.
+  /usr/bin/convert "$preview" -crop 1000x700+140+162 +repage \
+    -fill '#ff0000' -opaque black -fill '#ff0000' -opaque white \
+    -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' "$ARTIFACTS/picture-$scale.png"
+  box=$(/usr/bin/convert "$ARTIFACTS/picture-$scale.png" -format '%@' info:)
+  echo "picture at scale $scale: $box of the screen's pixels"
+  [[ $box == 640x400+* ]] || fail "the 640x400 picture covers $box screen pixels at scale $scale"
+  # Whole: every pixel in that box is the picture's own black or white, none blurred to grey.
+  whole=$(/usr/bin/convert "$ARTIFACTS/picture-$scale.png" -crop "$box" +repage -format '%[fx:mean]' info:)
+  [[ $whole == 1 ]] || fail "the picture is resampled at scale $scale (share of its own pixels $whole)"
+
+  xdotool windowactivate --sync "$saver" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers alt+F4
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  harness_kill_pid "$LULLET_PID"
+done
