@@ -1,5 +1,6 @@
 #include "restscreen/RestScreenCovers.h"
 
+#include "platform/ScreenPixels.h"
 #include "restscreen/RestScreenCover.h"
 
 #include <QGuiApplication>
@@ -116,7 +117,11 @@ const QImage& RestScreenCovers::tile() {
   if (!tileDecoded_) {
     // One decode for every cover: as much of the picture as the largest of them can show.
     QSize largest;
-    for (const RestScreenCover* cover : covers_) largest = largest.expandedTo(cover->size());
+    // (In device pixels: at a scale factor a window holds more pixels than its logical size.)
+    for (const RestScreenCover* cover : covers_) {
+      largest =
+          largest.expandedTo(LogicalSizeCovering(cover->size(), 1.0 / cover->devicePixelRatioF()));
+    }
     tile_ = services_.look().picture.pixelsCutTo(largest);
     tileDecoded_ = true;
   }
