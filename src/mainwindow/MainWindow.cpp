@@ -9,6 +9,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/TaskbarHint.h"
 #include "platform/TextField.h"
+#include "platform/WindowSystem.h"
 #include "tray/cSysTray.h"
 
 #include <QPushButton>
@@ -43,7 +44,12 @@ bool Lullet::trayIconShown() const { return cSysTray1 && cSysTray1->iconShown();
 
 void Lullet::setCaption(const QString& caption) {
   caption_ = caption;
-  if (isVisible() && windowTitle() != caption) setWindowTitle(caption);
+  if (!isVisible() || windowTitle() == caption) return;
+  setWindowTitle(caption);
+  // On Wayland the toolkit draws the title bar into the window's own surface, and a new title
+  // reaches the screen only with the window's next frame: without one the bar keeps the old text.
+  // Repainting one pixel is enough, since any frame redraws the bar along with it.
+  if (isWayland()) update(QRect(0, 0, 1, 1));
 }
 
 void Lullet::showEvent(QShowEvent* event) {

@@ -142,6 +142,32 @@ class MainWindowTest : public QObject {
     QCOMPARE(widget->toolTip(), tooltip);
   }
 
+  // The countdown rewrites the caption every second: a shown window takes it at once, a hidden one
+  // when shown, and off Wayland (where the window system draws the title) nothing is repainted.
+  void captionReachesTheShownWindowWithoutARepaint() {
+    Lullet& w = window();
+    w.setCaption(QStringLiteral("Take a break in 0:59 Minutes"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Lullet"));
+    w.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Take a break in 0:59 Minutes"));
+    QCoreApplication::processEvents();
+
+    struct PaintCounter : QObject {
+      int paints = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+      }
+    } counter;
+    for (QWidget* widget : w.findChildren<QWidget*>()) widget->installEventFilter(&counter);
+    w.installEventFilter(&counter);
+    w.setCaption(QStringLiteral("Take a break in 0:58 Minutes"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Take a break in 0:58 Minutes"));
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, 0);
+  }
+
   void tabOrder() {
     const QStringList expected = {"ImageList", "SoundList", "VScroll1", "RestFor",  "VScroll2",
                                   "RestAfter", "Option1",   "Option2",  "Command1", "Command2",
