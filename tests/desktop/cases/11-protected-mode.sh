@@ -48,12 +48,11 @@ harness_screenshot "$ARTIFACTS/must-wait.png"
 answer_box "$box" || fail "the refusal did not close"
 xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null || fail "Alt+F4 closed the rest"
 
-# The close box sits at the right end of the title bar.
-eval "$(xdotool getmouselocation --shell)"
+# A protected rest is full screen, without a title bar: a click where the close box would be
+# reaches the rest screen and closes nothing.
 xdotool mousemove 1272 8 click 1
-box=$(wait_box '^Lullet$' 5 "$main" "$saver") || fail "the close box was not refused"
-answer_box "$box" || fail "the refusal did not close"
-xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null || fail "the close box closed the rest"
+sleep 1
+xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null || fail "a click closed the rest"
 
 step "the rest ends on time"
 for _ in $(seq 700); do
