@@ -2,9 +2,9 @@
 # Helpers for cases that run on a desktop of several monitors: one Xvfb screen split into RandR
 # monitors (Qt makes one screen of each), with fluxbox. Sourced after journey-lib.sh.
 
-# Starts Xvfb with one screen of SIZE (WxH) and fluxbox on it, and exports DISPLAY. The caller's
-# cleanup ends the processes listed in MONITORS_PIDS and removes MONITORS_WORK.
-start_monitor_desktop() {  # SIZE
+# Starts Xvfb with one screen of SIZE (WxH) and exports DISPLAY. The caller's cleanup runs
+# stop_monitor_desktop.
+start_monitor_display() {  # SIZE
   MONITORS_WORK=$(mktemp -d)
   MONITORS_PIDS=()
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$MONITORS_WORK/display" \
@@ -16,7 +16,11 @@ start_monitor_desktop() {  # SIZE
   DISPLAY=:$(tr -d '\n' <"$MONITORS_WORK/display")
   export DISPLAY
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-  local rc=$MONITORS_WORK/wm/.fluxbox
+}
+
+# Starts fluxbox on the display; it learns the monitors that are set by then.
+start_monitor_wm() {
+  local _ rc=$MONITORS_WORK/wm/.fluxbox
   mkdir -p "$rc"
   cat >"$rc/init" <<INIT
 session.menuFile: $rc/menu

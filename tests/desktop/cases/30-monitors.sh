@@ -4,7 +4,8 @@
 # monitors change during the preview (one replaced by another of another size and place, one
 # removed, one added, the primary resized) the rest windows follow within a second and none is
 # left over. Closing the rest window on the second monitor ends the preview: every rest window
-# goes, and the program goes on.
+# goes, and the program goes on. Then a protected rest covers both monitors too, refuses to close
+# from the second one, and leaves no window when it ends.
 set -euo pipefail
 source "$(dirname "$0")/../journey-lib.sh"
 source "$(dirname "$0")/../monitors-lib.sh"
@@ -20,13 +21,15 @@ trap cleanup EXIT
 trap 'exit 143' TERM
 
 step "a desktop of two monitors"
-start_monitor_desktop 3200x1080
+start_monitor_display 3200x1080
 set_monitor L 1920x1080+0+0 primary
 set_monitor R 1280x1024+1920+0
+start_monitor_wm
 xrandr --listmonitors
 harness_screenshot "$ARTIFACTS/desktop.png"
 
-write_options False "" 1 30
+# Protected mode, a rest after 1 minute of work and 1 of rest; a preview closes all the same.
+write_options True "" 1 1
 start_lullet
 trap cleanup EXIT
 main=$(main_window 10) || fail "the settings window did not open"
@@ -91,3 +94,35 @@ xdotool key --clearmodifiers alt+F4
 frames=$(wait_rest_frames 3 "") || fail "rest windows left after closing one: $(echo $frames)"
 harness_alive "$LULLET_PID" || fail "closing the rest window ended the program"
 harness_screenshot "$ARTIFACTS/closed.png"
+
+step "a protected rest covers both monitors"
+harness_wait_window '^Time for a rest$' 70 >/dev/null || fail "no rest came"
+for _ in $(seq 30); do (($(rest_windows | wc -l) == 2)) && break; sleep 0.1; done
+(($(rest_windows | wc -l) == 2)) || fail "the rest has $(rest_windows | wc -l) windows, not 2"
+sleep 1
+harness_screenshot "$ARTIFACTS/rest.png"
+for spot in "1940 60" "3180 1000" "20 880"; do
+  read -r x y <<<"$spot"
+  [[ $(pixel "$ARTIFACTS/rest.png" "$x" "$y") == "$plain" ]] ||
+    fail "the rest leaves $x,$y uncovered ($(pixel "$ARTIFACTS/rest.png" "$x" "$y"))"
+done
+[[ $(pixel "$ARTIFACTS/rest.png" 2560 512) != "$plain" ]] || fail "no picture on the second monitor"
+
+step "the protected rest refuses to close from the second monitor"
+cover=
+for id in $(rest_windows); do
+  read -r x _ _ _ < <(window_geometry "$id")
+  ((x >= 1920)) && cover=$id
+done
+[[ -n $cover ]] || fail "no rest window on the second monitor"
+xdotool windowactivate --sync "$cover" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+box=$(wait_box '^Lullet$' 5 "$main" $(rest_windows)) || fail "closing the second window was not refused"
+harness_screenshot "$ARTIFACTS/must-wait.png"
+answer_box "$box" || fail "the refusal did not close"
+(($(rest_windows | wc -l) == 2)) || fail "after the refusal $(rest_windows | wc -l) rest windows show"
+
+step "the end of the rest leaves no window"
+frames=$(wait_rest_frames 75 "") ||
+  fail "rest windows left after the rest: $(echo $frames) ($(xdotool getwindowname "$main"))"
+harness_alive "$LULLET_PID" || fail "the end of the rest ended the program"
