@@ -123,6 +123,10 @@ answer_box "$box" || fail "the refusal did not close"
 (($(rest_windows | wc -l) == 2)) || fail "after the refusal $(rest_windows | wc -l) rest windows show"
 
 step "the end of the rest leaves no window"
-frames=$(wait_rest_frames 75 "") ||
+# The rest may have begun while the preview was still being checked: wait for its end as the
+# settings window's caption tells it, not for a fixed time.
+wait_title "$main" '^Take a break in ' 75 >/dev/null ||
+  fail "the rest did not end: $(xdotool getwindowname "$main")"
+frames=$(wait_rest_frames 1 "") ||
   fail "rest windows left after the rest: $(echo $frames) ($(xdotool getwindowname "$main"))"
 harness_alive "$LULLET_PID" || fail "the end of the rest ended the program"
