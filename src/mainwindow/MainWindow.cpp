@@ -74,7 +74,7 @@ void Lullet::Command2_Click() {
     // The tray may have gone since the window was shown without a taskbar entry; minimised, the
     // window is reachable only from the taskbar.
     setSkipTaskbar(*this, false, true);
-    showMinimized();
+    minimiseToTaskbar();
   }
 }
 

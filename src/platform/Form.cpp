@@ -1,10 +1,12 @@
 #include "platform/Form.h"
 
+#include "platform/WindowSystem.h"
+
 #include <QCloseEvent>
 
 namespace lullet {
 
-Form::Form(QWidget* parent) : QWidget(parent) {}
+Form::Form(QWidget* parent) : QWidget(parent), reportsMinimised_(!isWayland()) {}
 
 void Form::Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
 
@@ -16,10 +18,18 @@ void Form::setCloseRequestHandler(std::function<void()> handler) {
 
 void Form::Show() {
   aboutToShow();
+  // A window minimised on Wayland stays away until it is mapped anew.
+  if (minimisedByProgram_ && !reportsMinimised_) hide();
+  minimisedByProgram_ = false;
   if (isMinimized()) showNormal();
   show();
   raise();
   activateWindow();
+}
+
+void Form::minimiseToTaskbar() {
+  minimisedByProgram_ = true;
+  showMinimized();
 }
 
 void Form::replaceLostWindow() {

@@ -40,8 +40,16 @@ class Form : public QWidget {
   // the request goes through Form_QueryUnload like every other unload.
   void setCloseRequestHandler(std::function<void()> handler);
 
-  // Shows the window (modeless) and brings it to the front.
+  // Shows the window (modeless) and brings it to the front, also after minimiseToTaskbar.
   void Show();
+
+  // Minimises the window to the taskbar.
+  void minimiseToTaskbar();
+
+  // Whether the window system tells the program when a minimised window comes back. Wayland does
+  // not: Qt takes the window for shown again at once, and a later Show alone would not bring it
+  // back. Set from the platform at construction; tests set it.
+  void setWindowSystemReportsMinimised(bool reports) { reportsMinimised_ = reports; }
 
   // Lets go of a window that the window system destroyed from outside and, when the form was
   // shown, shows it again in a new one; a hidden form gets its new window at its next show.
@@ -52,6 +60,8 @@ class Form : public QWidget {
 
  private:
   std::function<void()> closeRequested_;
+  bool reportsMinimised_;
+  bool minimisedByProgram_ = false;
 };
 
 }  // namespace lullet

@@ -242,6 +242,41 @@ class FormRuntimeTest : public QObject {
     QCOMPARE(watch.isListening(), QGuiApplication::platformName() == QLatin1String("xcb"));
   }
 
+  // A window minimised to the taskbar comes back with Show. Where the window system never says
+  // that it came back (Wayland), the window is mapped anew; elsewhere it is restored in place.
+  void showBringsBackAMinimisedWindow_data() {
+    QTest::addColumn<bool>("reportsMinimised");
+    QTest::addColumn<int>("hides");
+    QTest::newRow("X11") << true << 0;
+    QTest::newRow("Wayland") << false << 1;
+  }
+  void showBringsBackAMinimisedWindow() {
+    QFETCH(bool, reportsMinimised);
+    QFETCH(int, hides);
+    Form form;
+    form.setWindowSystemReportsMinimised(reportsMinimised);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.minimiseToTaskbar();
+    int hidden = 0;
+    struct HideCounter : QObject {
+      int& n;
+      explicit HideCounter(int& count) : n(count) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) ++n;
+        return false;
+      }
+    } counter(hidden);
+    form.installEventFilter(&counter);
+    form.Show();
+    QCOMPARE(hidden, hides);
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.isMinimized());
+    // Shown again, nothing is remapped.
+    form.Show();
+    QCOMPARE(hidden, hides);
+  }
+
   void errorsAreReportedOnceAndTheProgramGoesOn() {
     dialogs.shown.clear();
     errors.run([] { throw RuntimeError::overflow(); });
