@@ -8,19 +8,19 @@ namespace lullet {
 
 namespace {
 
-QAudioFormat::SampleFormat qtSampleFormat(SampleFormat sample) {
+PcmSample outputSample(SampleFormat sample) {
   switch (sample) {
     case SampleFormat::UInt8:
-      return QAudioFormat::UInt8;
+      return PcmSample::UInt8;
     case SampleFormat::Int16:
-      return QAudioFormat::Int16;
+      return PcmSample::Int16;
     case SampleFormat::Int24:
     case SampleFormat::Int32:
-      return QAudioFormat::Int32;
+      return PcmSample::Int32;
     case SampleFormat::Float32:
-      return QAudioFormat::Float;
+      return PcmSample::Float;
   }
-  return QAudioFormat::Unknown;
+  return PcmSample::Int16;
 }
 
 // Copies little-endian samples of `width` bytes into host order.
@@ -38,9 +38,7 @@ void copySamples(const char* from, char* to, qsizetype bytes, int width) {
 
 PcmSound PrepareForOutput(const WavFormat& format, QByteArrayView file, int silenceMs) {
   PcmSound pcm;
-  pcm.format.setSampleRate(format.sampleRate);
-  pcm.format.setChannelConfig(QAudioFormat::defaultChannelConfigForChannelCount(format.channels));
-  pcm.format.setSampleFormat(qtSampleFormat(format.sample));
+  pcm.format = PcmFormat(format.sampleRate, format.channels, outputSample(format.sample));
 
   const QByteArrayView data = file.sliced(format.dataOffset, format.dataSize);
   const qint64 frames = format.frameCount();

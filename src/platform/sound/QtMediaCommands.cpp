@@ -1,12 +1,15 @@
 #include "platform/sound/QtMediaCommands.h"
 
-#include "platform/sound/QtSoundOutput.h"
 #include "platform/sound/SoundFile.h"
+#include "platform/sound/SoundModule.h"
+
+#include <QCoreApplication>
 
 namespace lullet {
 
 QtMediaCommands::QtMediaCommands(Dialogs& dialogs)
-    : QtMediaCommands(dialogs, std::make_unique<QtSoundOutput>()) {}
+    : QtMediaCommands(dialogs, std::make_unique<ModuleSoundOutput>(
+                                   SoundModulePath(QCoreApplication::applicationDirPath()))) {}
 
 QtMediaCommands::QtMediaCommands(Dialogs& dialogs, std::unique_ptr<SoundOutput> output)
     : notices_(dialogs), output_(std::move(output)) {}

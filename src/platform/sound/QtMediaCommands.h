@@ -17,6 +17,7 @@ namespace lullet {
 // The program keeps one instance for its whole run.
 class QtMediaCommands final : public MediaCommands {
  public:
+  // With the sound output of the module beside the program, loaded at the first sound.
   explicit QtMediaCommands(Dialogs& dialogs);
   // With a sound output of the caller's choosing (tests script one).
   QtMediaCommands(Dialogs& dialogs, std::unique_ptr<SoundOutput> output);

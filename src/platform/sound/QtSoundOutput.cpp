@@ -1,6 +1,7 @@
 #include "platform/sound/QtSoundOutput.h"
 
 #include <QAudioDevice>
+#include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QMediaDevices>
@@ -8,6 +9,32 @@
 #include <utility>
 
 namespace lullet {
+
+namespace {
+
+QAudioFormat::SampleFormat qtSample(PcmSample sample) {
+  switch (sample) {
+    case PcmSample::UInt8:
+      return QAudioFormat::UInt8;
+    case PcmSample::Int16:
+      return QAudioFormat::Int16;
+    case PcmSample::Int32:
+      return QAudioFormat::Int32;
+    case PcmSample::Float:
+      return QAudioFormat::Float;
+  }
+  return QAudioFormat::Unknown;
+}
+
+QAudioFormat qtFormat(const PcmFormat& pcm) {
+  QAudioFormat format;
+  format.setSampleRate(pcm.sampleRate());
+  format.setChannelConfig(QAudioFormat::defaultChannelConfigForChannelCount(pcm.channelCount()));
+  format.setSampleFormat(qtSample(pcm.sampleFormat()));
+  return format;
+}
+
+}  // namespace
 
 QtSoundOutput::~QtSoundOutput() {
   if (sink_ == nullptr) return;
@@ -22,9 +49,10 @@ SoundOutput::Start QtSoundOutput::start(PcmSound sound) {
   release();
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   if (device.isNull()) return Start::NoOutput;
-  if (!device.isFormatSupported(sound.format)) return Start::Refused;
+  const QAudioFormat format = qtFormat(sound.format);
+  if (!device.isFormatSupported(format)) return Start::Refused;
 
-  auto* sink = new QAudioSink(device, sound.format);
+  auto* sink = new QAudioSink(device, format);
   // The buffer is the sink's child, so it outlives the sink's reads and goes with it.
   auto* buffer = new QBuffer(sink);
   buffer->setData(std::move(sound.samples));

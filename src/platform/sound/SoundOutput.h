@@ -2,15 +2,48 @@
 
 #include "platform/sound/WavFile.h"
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QByteArrayView>
 
 namespace lullet {
 
+// Sample encodings the sound output is fed, in host byte order; 8-bit unsigned, the rest signed.
+enum class PcmSample { UInt8, Int16, Int32, Float };
+
+// How the samples handed to the sound output are laid out. Our own rather than Qt Multimedia's,
+// so that the program needs Qt Multimedia only once it plays a sound.
+class PcmFormat {
+ public:
+  PcmFormat() = default;
+  PcmFormat(int sampleRate, int channels, PcmSample sample)
+      : sampleRate_(sampleRate), channels_(channels), sample_(sample) {}
+
+  int sampleRate() const { return sampleRate_; }
+  int channelCount() const { return channels_; }
+  PcmSample sampleFormat() const { return sample_; }
+  int bytesPerSample() const {
+    switch (sample_) {
+      case PcmSample::UInt8:
+        return 1;
+      case PcmSample::Int16:
+        return 2;
+      case PcmSample::Int32:
+      case PcmSample::Float:
+        return 4;
+    }
+    return 0;
+  }
+  int bytesPerFrame() const { return bytesPerSample() * channels_; }
+
+ private:
+  int sampleRate_ = 0;
+  int channels_ = 0;
+  PcmSample sample_ = PcmSample::Int16;
+};
+
 // Samples ready for the sound output: the format it is asked for and the raw samples in it.
 struct PcmSound {
-  QAudioFormat format;
+  PcmFormat format;
   QByteArray samples;
 };
 

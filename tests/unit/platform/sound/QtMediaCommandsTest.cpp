@@ -58,7 +58,7 @@ class QtMediaCommandsTest : public QObject {
     const PcmSound& sound = log.started.first();
     QCOMPARE(sound.format.sampleRate(), 22050);
     QCOMPARE(sound.format.channelCount(), 2);
-    QCOMPARE(sound.format.sampleFormat(), QAudioFormat::Int16);
+    QCOMPARE(sound.format.sampleFormat(), PcmSample::Int16);
     // One second of sound, then the silence that keeps its end from being cut.
     QCOMPARE(sound.samples.size(), 22050 * 4 + 22050 * kTrailingSilenceMs / 1000 * 4);
     QCOMPARE(sound.samples.left(4), QByteArray(4, '\x05'));

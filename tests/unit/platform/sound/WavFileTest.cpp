@@ -199,7 +199,7 @@ class WavFileTest : public QObject {
   void prepare_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("silenceMs");
-    QTest::addColumn<int>("qtFormat");
+    QTest::addColumn<int>("outFormat");
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("rate");
     QTest::addColumn<QByteArray>("samples");
@@ -212,22 +212,22 @@ class WavFileTest : public QObject {
     const qint16 values16[] = {1, -2, 32767, -32768};
     std::memcpy(host16.data(), values16, sizeof values16);
     QTest::addRow("16-bit stereo, 10 ms silence at 8000 Hz")
-        << wavFile({1, 2, 8000, 16}, pcm16) << 10 << int(QAudioFormat::Int16) << 2 << 8000
+        << wavFile({1, 2, 8000, 16}, pcm16) << 10 << int(PcmSample::Int16) << 2 << 8000
         << host16 + QByteArray(80 * 4, '\0');
 
     QTest::addRow("24-bit into the top of 32-bit samples")
         << wavFile({1, 1, 44100, 24}, QByteArray("\x01\x00\x00\xff\xff\x7f\x00\x00\x80\xff\xff\xff"
                                                  "\x12\x34",
                                                  14))
-        << 0 << int(QAudioFormat::Int32) << 1 << 44100
+        << 0 << int(PcmSample::Int32) << 1 << 44100
         << hostInt32s({0x100, 0x7fffff00, -0x7fffffff - 1, -0x100});
 
     QTest::addRow("8-bit silence is the midpoint")
-        << wavFile({1, 1, 8000, 8}, QByteArray("\x00\xff", 2)) << 1 << int(QAudioFormat::UInt8) << 1
+        << wavFile({1, 1, 8000, 8}, QByteArray("\x00\xff", 2)) << 1 << int(PcmSample::UInt8) << 1
         << 8000 << QByteArray("\x00\xff\x80\x80\x80\x80\x80\x80\x80\x80", 10);
 
     QTest::addRow("float copied") << wavFile({3, 1, 16000, 32}, QByteArray("\x00\x00\x80\x3f", 4))
-                                  << 0 << int(QAudioFormat::Float) << 1 << 16000
+                                  << 0 << int(PcmSample::Float) << 1 << 16000
                                   << QByteArray("\x00\x00\x80\x3f", 4);
   }
 
@@ -237,7 +237,7 @@ class WavFileTest : public QObject {
     const WavCheck check = CheckWav(file);
     QVERIFY(check.ok());
     const PcmSound pcm = PrepareForOutput(check.format, file, silenceMs);
-    QTEST(int(pcm.format.sampleFormat()), "qtFormat");
+    QTEST(int(pcm.format.sampleFormat()), "outFormat");
     QTEST(pcm.format.channelCount(), "channels");
     QTEST(pcm.format.sampleRate(), "rate");
     QTEST(pcm.samples, "samples");
