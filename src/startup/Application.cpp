@@ -65,7 +65,10 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
   // Once the user has chosen to exit, nothing brings the settings window back.
   lullet_.setRetireOnUnload(true);
   lullet_.setAfterUnload([this] { mainWindowClosed(); });
-  saver_.setAfterUnload([this] { lastRestClock_.stop(); });
+  saver_.setAfterUnload([this] {
+    lastRestClock_.stop();
+    heapTrimmer_.trimSoon();
+  });
   lastRestClock_.setInterval(1000);
   QObject::connect(&lastRestClock_, &QTimer::timeout,
                    [this] { errors_.run([this] { restTimer_.Timer1_Timer(); }); });
@@ -116,6 +119,7 @@ void Application::Main() {
   } catch (const std::exception&) {
     startUpFailed();
   }
+  heapTrimmer_.trimSoon();
 }
 
 void Application::loadSettingsIntoControls() {

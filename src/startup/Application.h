@@ -5,6 +5,7 @@
 #include "platform/ErrorReporter.h"
 #include "platform/FormRegistry.h"
 #include "platform/FormSlot.h"
+#include "platform/HeapTrimmer.h"
 #include "platform/Units.h"
 #include "rest/RestMedia.h"
 #include "rest/RestTimer.h"
@@ -41,6 +42,10 @@ struct PlatformServices {
 // The composition root: owns the shared state, the services and every form, and runs start-up.
 class Application {
  public:
+  // How long after start-up, or after a rest screen has gone, the program waits for things to
+  // settle before it hands the memory they freed back to the system.
+  static constexpr int kSettleMs = 5000;
+
   // `appFolder` holds the program and its settings file; `quit` ends the event loop once the last
   // form has been unloaded.
   Application(QString appFolder, PlatformServices platform, std::function<void()> quit);
@@ -63,6 +68,8 @@ class Application {
   RestTimer& restTimer() { return restTimer_; }
   // Counts a protected rest that is still on the screen after the settings window has closed.
   const QTimer& lastRestClock() const { return lastRestClock_; }
+  // Gives the heap's free pages back once start-up, or a rest screen, is over.
+  const HeapTrimmer& heapTrimmer() const { return heapTrimmer_; }
   const QString& appFolder() const { return appFolder_; }
   // True when Main found a settings file it could not read: it told the user and unloaded
   // everything, and the program is to end with a failure code instead of running.
@@ -102,6 +109,7 @@ class Application {
   RestMedia restMedia_;
   RestTimer restTimer_;
   QTimer lastRestClock_;
+  HeapTrimmer heapTrimmer_{kSettleMs};
   bool refusedToStart_ = false;
 };
 

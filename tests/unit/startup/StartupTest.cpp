@@ -290,6 +290,20 @@ class StartupTest : public QObject {
     QCOMPARE(quits, 1);
   }
 
+  // What start-up and a rest screen freed goes back to the system once they are over.
+  void memoryIsTrimmedAfterStartUpAndAfterARest() {
+    QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({"False", "", "1", "1"})));
+    start();
+    QVERIFY(app->heapTrimmer().pending());
+    QTRY_VERIFY_WITH_TIMEOUT(!app->heapTrimmer().pending(), Application::kSettleMs + 2000);
+    for (int tick = 1; tick <= 61; ++tick) app->restTimer().Timer1_Timer();
+    QVERIFY(app->saver().isLoaded());
+    QVERIFY(!app->heapTrimmer().pending());
+    for (int tick = 1; tick <= 60; ++tick) app->restTimer().Timer1_Timer();
+    QVERIFY(!app->saver().isLoaded());
+    QVERIFY(app->heapTrimmer().pending());
+  }
+
   void failedWizardSaveIsReportedAndTheProgramGoesOn() {
     start();
     QVERIFY(QDir(folder->path()).mkdir(kOptions));  // a folder where the file should go
