@@ -8,13 +8,21 @@
 #              it is installed into a scratch folder first, and its bench/lullet_rest_latency
 #              measures the rest screen's latency.
 # Takes about two and a half minutes, most of it the idle measurements in real time.
+#
+#        bench/process/measure.sh --peers [--quick] [--reps N] BUILD_DIR
+#   runs Lullet side by side with Workrave, RSIBreak, Safe Eyes and a bare Qt tray program instead,
+#   installing the peers from Debian first (see peers.sh).
 set -uo pipefail
 
+here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+if [[ ${1:-} == --peers ]]; then
+  shift
+  exec "$here/peers.sh" "$@"
+fi
 if (($# != 1)); then
-  echo "usage: bench/process/measure.sh BUILD_DIR" >&2
+  echo "usage: bench/process/measure.sh [--peers [--quick] [--reps N]] BUILD_DIR" >&2
   exit 2
 fi
-here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd -- "$here/../.." && pwd)
 build=$(cd -- "$1" 2>/dev/null && pwd) || {
   echo "measure: build folder $1 does not exist" >&2
