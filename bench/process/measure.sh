@@ -125,6 +125,7 @@ xdotool mousemove --window "$main" 396 204 click 1
 sleep $((SECONDS - started < 30 ? 30 - (SECONDS - started) : 0))
 idle_rss=$(rollup_kib "$pid" Rss)
 idle_pss=$(rollup_kib "$pid" Pss)
+idle_dirty=$(rollup_kib "$pid" Private_Dirty)
 ticks0=$(cpu_ticks "$pid")
 ns0=$(cpu_ns "$pid")
 sleep 60
@@ -178,7 +179,7 @@ verdict() {  # VALUE LIMIT
   awk -v v="$1" -v l="$2" 'BEGIN {print (v >= 0 && v <= l) ? "met" : "missed"}'
 }
 tray_row="$tray_median ms"
-tray_verdict=$(verdict "$tray_median" 80)
+tray_verdict=$(verdict "$tray_median" 50)
 if [[ $tray_median == -1 ]]; then
   tray_row="no tray icon within 5 s"
   tray_verdict="-"
@@ -189,12 +190,13 @@ echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores, Xvfb 1280x1024, fluxbox:"
 echo
 echo "| What | Measured | Target | |"
 echo "|---|---|---|---|"
-echo "| Launch to tray icon embedded (median of 5) | $tray_row | 80 ms | $tray_verdict |"
+echo "| Launch to tray icon embedded (median of 5) | $tray_row | 50 ms | $tray_verdict |"
 echo "| Launch to settings window mapped (median of 5) | $mapped_median ms | | |"
-echo "| Memory after 30 s idle, window minimized | RSS $(mib "$idle_rss"), PSS $(mib "$idle_pss") | RSS 28 MiB | $(verdict "$idle_rss" $((28 * 1024))) |"
-echo "| CPU time over the next 60 s idle | $idle_cpu_ms ms (utime+stime: $idle_ticks_ms ms) | 5 ms | $(verdict "$idle_cpu_ms" 5) |"
+echo "| Memory after 30 s idle, window minimized | RSS $(mib "$idle_rss"), PSS $(mib "$idle_pss") | RSS 30 MiB | $(verdict "$idle_rss" $((30 * 1024))) |"
+echo "| Private dirty memory at the same moment | $(mib "$idle_dirty") | 4 MiB | $(verdict "$idle_dirty" $((4 * 1024))) |"
+echo "| CPU time over the next 60 s idle | $idle_cpu_ms ms (utime+stime: $idle_ticks_ms ms) | 4.5 ms | $(verdict "$idle_cpu_ms" 4.5) |"
 echo "| Memory while a rest screen shows a 6000x4000 JPEG | RSS $(mib "$rest_rss"), PSS $(mib "$rest_pss") | | |"
-echo "| Tick to the rest screen's first frame, 6000x4000 JPEG (median of 5) | $latency_ms ms | 100 ms | $(verdict "$latency_ms" 100) |"
+echo "| Tick to the rest screen's first frame, 6000x4000 JPEG (median of 5) | $latency_ms ms | 25 ms | $(verdict "$latency_ms" 25) |"
 echo "| Launch to settings window mapped, 10,000 files in the folder (median of 3) | $crowded_median ms | well under 1 s | $(verdict "$crowded_median" 500) |"
 echo
 echo "RSS of the latency driver while its rest screens showed: $(mib "${latency_rss:-0}")"
