@@ -93,6 +93,7 @@ Picture::Kind Picture::kind() const { return data_->kind; }
 int Picture::Width() const { return data_->himetric.width(); }
 int Picture::Height() const { return data_->himetric.height(); }
 QSize Picture::pixelSize() const { return data_->pixels; }
+QString Picture::path() const { return data_->path; }
 
 namespace {
 
@@ -169,6 +170,20 @@ void Picture::draw(QPainter& painter, const QRectF& target, const QRectF& visibl
                       d.decoded);
   }
   painter.restore();
+}
+
+void Picture::decodeAhead(const QRect& part) const {
+  const Data& d = *data_;
+  if (d.kind != Kind::Raster) return;
+  const QRect whole(QPoint(0, 0), d.pixels);
+  const QRect held = part.intersected(whole);
+  if (held.isEmpty()) return;
+  // What draw() keeps for a picture shown at its own size (see there).
+  d.decoded = decodeRaster(d.path, d.pixels, held == whole ? d.pixels : QSize(),
+                           held == whole ? QRect() : held);
+  d.decodedFor = d.pixels;
+  d.decodedPart = held;
+  d.decodeFailed = d.decoded.isNull();
 }
 
 QImage Picture::pixelsCutTo(const QSize& limit) const {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QPainter;
+class QRect;
 class QRectF;
 
 namespace lullet {
@@ -42,12 +43,19 @@ class Picture {
   int Height() const;
   // The natural size in pixels at 96 pixels per inch.
   QSize pixelSize() const;
+  // The full path it was loaded from; empty for the empty picture.
+  QString path() const;
 
   // Draws the picture stretched into `target`. When `visible` is given, only the region of the
   // picture behind it needs to show: a raster picture shown at its own size or larger is then
   // decoded only there, so a photo larger than the screen is never decoded whole. Painting outside
   // `visible` is left to the painter's clip.
   void draw(QPainter& painter, const QRectF& target, const QRectF& visible = QRectF()) const;
+
+  // Decodes, now, the pixels of `part` (in the picture's own pixels) of a raster picture shown at
+  // its own size, so that drawing it later at that size inside `part` decodes nothing. Safe on
+  // another thread for a picture no other thread uses yet.
+  void decodeAhead(const QRect& part) const;
 
   // The picture at its own pixel size, cut to at most `limit` from its top-left corner (what a
   // window of that size can show of it). Null for the empty picture or when decoding fails.
