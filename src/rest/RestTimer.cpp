@@ -10,6 +10,10 @@ QString RestTimer::countdown(const AppState& state) {
   return QStringLiteral("Take a break in %1:%2 Minutes").arg(minutes).arg(seconds);
 }
 
+int RestTimer::secondsUntilRest(const AppState& state) {
+  return (state.RestAfterMinutes - state.WorkMinutes - 1) * 60 + (60 - state.WorkSeconds);
+}
+
 void RestTimer::Timer1_Timer() {
   AppState& st = s_.state;
   if (st.WorkSeconds == 60) {
@@ -29,7 +33,12 @@ void RestTimer::Timer1_Timer() {
     st.WorkSeconds = 0;
     st.RestMinutes = 0;
     st.RestSeconds = 0;
+    toldRestComing_ = false;
     startRestScreen();
+  } else if (st.Resting == kFalse && restComing_ && !toldRestComing_ &&
+             secondsUntilRest(st) <= secondsAhead_) {
+    toldRestComing_ = true;
+    restComing_();
   }
   if (st.RestMinutes >= st.RestForMinutes) {
     st.RestMinutes = 0;

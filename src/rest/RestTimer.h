@@ -27,6 +27,16 @@ class RestTimer {
 
   void Timer1_Timer();
 
+  // Called once a work interval when the rest is `secondsAhead` seconds away or less, for
+  // whatever is best done before it starts.
+  void setRestComing(std::function<void()> hook, int secondsAhead) {
+    restComing_ = std::move(hook);
+    secondsAhead_ = secondsAhead;
+  }
+
+  // The seconds the countdown shows until the next rest.
+  static int secondsUntilRest(const AppState& state);
+
   // The countdown text, e.g. "Take a break in 29:59 Minutes".
   static QString countdown(const AppState& state);
 
@@ -35,6 +45,9 @@ class RestTimer {
 
   Services s_;
   bool toldAboutFailedRest_ = false;
+  std::function<void()> restComing_;
+  int secondsAhead_ = 0;
+  bool toldRestComing_ = false;
 };
 
 }  // namespace lullet

@@ -138,6 +138,43 @@ class RestTimerTest : public QObject {
     QCOMPARE(clock.state.Resting, kTrue);
   }
 
+  // Told once a work interval, a minute before its rest: the tick 61 ticks before the rest's.
+  void restComingIsToldOnceAMinuteAhead() {
+    Clock clock(3, 1);
+    QList<int> toldAt;
+    QList<int> restAt;
+    clock.timer.setRestComing(
+        [&] {
+          QCOMPARE(clock.state.Resting, kFalse);
+          toldAt.append(clock.ticks + 1);
+        },
+        60);
+    int shown = 0;
+    while (restAt.size() < 3) {
+      clock.runTo(clock.ticks + 1);
+      if (clock.restScreensShown != shown) {
+        shown = clock.restScreensShown;
+        restAt.append(clock.ticks);
+      }
+    }
+    QCOMPARE(toldAt.size(), 3);
+    for (int i = 0; i < 3; ++i) QCOMPARE(restAt[i] - toldAt[i], 61);
+  }
+
+  void restComingWithoutAWholeMinuteLeftIsToldAtOnce() {
+    Clock clock(10, 1);
+    int told = 0;
+    clock.timer.setRestComing([&] { ++told; }, 60);
+    clock.runTo(60 * 5 + 1);
+    QCOMPARE(told, 0);
+    clock.state.RestAfterMinutes = 6;  // 59 s left
+    clock.runTo(60 * 5 + 2);
+    QCOMPARE(told, 1);
+    clock.runTo(60 * 5 + 30);
+    QCOMPARE(told, 1);
+    QCOMPARE(clock.restScreensShown, 0);
+  }
+
   void failedRestScreenStillRunsTheRestAndTellsOnce() {
     Clock clock(1, 1);
     clock.failShow = true;
