@@ -180,6 +180,13 @@ void Saver::queryUnloadOverruled() {
 bool Saver::comesBackWhenWindowLost() const { return RestScreenComesBack(services_.state); }
 
 void Saver::aboutToShow() {
+  if (takePrepared_) {
+    if (std::optional<Picture> prepared = takePrepared_(Image1->Picture())) {
+      // The same file, already decoded for this screen.
+      Image1->setPicture(*prepared);
+      if (covers_) covers_->lookChanged();
+    }
+  }
   keeper_.refresh();
   if (covers_) covers_->refreshKeepers();
 }

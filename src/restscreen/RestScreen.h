@@ -6,7 +6,9 @@
 #include "platform/Units.h"
 #include "startup/AppState.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace lullet {
 
@@ -61,6 +63,13 @@ class Saver : public Form {
   // The full path of the picture selected in the settings window; empty when none is selected.
   QString selectedPicturePath() const;
 
+  // Asked as the rest screen is about to show for a picture prepared ahead to show in place of
+  // the one loaded (see RestPicturePreparer::take).
+  void setPreparedPicture(
+      std::function<std::optional<lullet::Picture>(const lullet::Picture&)> take) {
+    takePrepared_ = std::move(take);
+  }
+
   // The extra windows on the other monitors; null while the rest screen is not shown.
   RestScreenCovers* covers() const { return covers_.get(); }
 
@@ -80,6 +89,7 @@ class Saver : public Form {
   // Keeps a protected rest covering the screen.
   RestWindowKeeper keeper_;
   std::unique_ptr<RestScreenCovers> covers_;
+  std::function<std::optional<lullet::Picture>(const lullet::Picture&)> takePrepared_;
 };
 
 }  // namespace lullet
