@@ -4,10 +4,13 @@
 #include "mainwindow/HelpFilePath.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
+#include "platform/Paths.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "platform/tray/ShellNotifyIcon.h"
 #include "restscreen/RestScreenRules.h"
+
+#include <QCheckBox>
 
 namespace lullet {
 
@@ -41,10 +44,19 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
                                               units_);
              }),
       pictureSource_(lullet_),
+      preparer_(RestPicturePreparer::Services{
+          [this] { return CurrentRestPictureKey(pictureSource_, nextRestPicturePath()); },
+          [this] {
+            const QCheckBox* random = mediaControls().Check1;
+            return random && random->checkState() == Qt::Checked;
+          }}),
       saver_(registry_, errors_,
              [this] {
-               return std::make_unique<Saver>(
+               auto saver = std::make_unique<Saver>(
                    Saver::Services{state_, dialogs_, errors_, pictureSource_}, units_);
+               saver->setPreparedPicture(
+                   [this](const Picture& loaded) { return preparer_.take(loaded); });
+               return saver;
              }),
       about_(registry_, errors_,
              [this] {
@@ -67,8 +79,11 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
   lullet_.setAfterUnload([this] { mainWindowClosed(); });
   saver_.setAfterUnload([this] {
     lastRestClock_.stop();
+    preparer_.drop();
     heapTrimmer_.trimSoon();
   });
+  // A minute is ample for the largest photo, and short enough not to hold its pixels for long.
+  restTimer_.setRestComing([this] { preparer_.prepare(); }, 60);
   lastRestClock_.setInterval(1000);
   QObject::connect(&lastRestClock_, &QTimer::timeout,
                    [this] { errors_.run([this] { restTimer_.Timer1_Timer(); }); });
@@ -93,6 +108,15 @@ void Application::mainWindowClosed() {
     // Anything else on the rest screen closes with the program.
     saver_.Unload();
   }
+}
+
+QString Application::nextRestPicturePath() {
+  const FileListBox* images = mediaControls().ImageList;
+  if (!images) return QString();
+  QString file = images->FileName();
+  // A rest with nothing selected selects the first picture.
+  if (file.isEmpty() && images->ListCount() > 0) file = images->List(0);
+  return file.isEmpty() ? QString() : JoinFolderFile(images->Path(), file);
 }
 
 MediaControls Application::mediaControls() {

@@ -9,6 +9,7 @@
 #include "platform/Units.h"
 #include "rest/RestMedia.h"
 #include "rest/RestTimer.h"
+#include "restscreen/RestPicturePreparer.h"
 #include "restscreen/RestScreen.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
@@ -68,6 +69,7 @@ class Application {
   RestTimer& restTimer() { return restTimer_; }
   // Counts a protected rest that is still on the screen after the settings window has closed.
   const QTimer& lastRestClock() const { return lastRestClock_; }
+  const RestPicturePreparer& restPicturePreparer() const { return preparer_; }
   // Gives the heap's free pages back once start-up, or a rest screen, is over.
   const HeapTrimmer& heapTrimmer() const { return heapTrimmer_; }
   const QString& appFolder() const { return appFolder_; }
@@ -83,6 +85,8 @@ class Application {
   void loadSettingsIntoControls();
   void startUpFailed();
   void refuseToStart(const SettingsUnreadable& unreadable);
+  // The picture the next rest shows when it is not chosen at random.
+  QString nextRestPicturePath();
   MediaControls mediaControls();
   void connectTimer(Lullet& main);
   void mainWindowClosed();
@@ -104,6 +108,8 @@ class Application {
   FormSlot<Lullet> lullet_;
   FormSlot<Form1> form1_;
   MainWindowPictureSource pictureSource_;
+  // The next rest's picture, decoded ahead of it.
+  RestPicturePreparer preparer_;
   FormSlot<Saver> saver_;
   FormSlot<About> about_;
   RestMedia restMedia_;

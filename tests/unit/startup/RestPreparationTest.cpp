@@ -1,0 +1,86 @@
+// The next rest's picture is prepared in the minute before the rest, and a random choice is still
+// drawn at the rest, with the same draws in the same order.
+#include "platform/FileListBox.h"
+#include "platform/ImageControl.h"
+#include "platform/QtHelpOpener.h"
+#include "startup/Application.h"
+#include "support/RecordingMedia.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SettingsLines.h"
+#include "support/TempAppFolder.h"
+#include "unit/tray/RecordingShell.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace lullet;
+
+class RestPreparationTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::TempAppFolder> folder;
+  test::ScriptedDialogs dialogs;
+  test::RecordingMedia media;
+  test::RecordingShell shell;
+  QtHelpOpener help{[](const QUrl&) { return false; }};
+  test::ScriptedRandom random;
+  std::unique_ptr<Application> app;
+
+  Lullet& main() { return app->lullet().get(); }
+  QString shownPicture() {
+    return QFileInfo(app->saver().get().Image1->Picture().path()).fileName();
+  }
+
+ private slots:
+  void init() {
+    folder = std::make_unique<test::TempAppFolder>();
+    shell.available = true;
+    random = test::ScriptedRandom{};
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+      QImage image(1600, 1200, QImage::Format_RGB32);
+      image.fill(QColor(name[0] == 'a' ? Qt::darkRed : Qt::darkBlue));
+      QVERIFY(image.save(folder->filePath(QString::fromLatin1(name)), "JPG"));
+    }
+    // One minute of work, one of rest.
+    QVERIFY(folder->writeBytes(QStringLiteral("Options.dat"),
+                               test::settingsBytes({"False", "", "1", "1"})));
+    app = std::make_unique<Application>(
+        folder->path(), PlatformServices{dialogs, shell, media, random, help}, [] {});
+    app->Main();
+  }
+  void cleanup() {
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void selectedPictureIsPreparedInTheLastMinute() {
+    main().ImageList->setListIndex(1);
+    QVERIFY(!app->restPicturePreparer().preparing());
+    app->restTimer().Timer1_Timer();  // 59 s to go
+    QVERIFY(app->restPicturePreparer().preparing());
+    for (int tick = 2; tick <= 61; ++tick) app->restTimer().Timer1_Timer();
+    QCOMPARE(app->state().Resting, kTrue);
+    QVERIFY(!app->restPicturePreparer().preparing());  // taken by the rest screen
+    QCOMPARE(shownPicture(), QStringLiteral("b.jpg"));
+    QCOMPARE(random.drawn, 0);
+  }
+
+  void randomChoiceIsDrawnAtTheRestOnly() {
+    main().Check1->setCheckState(Qt::Checked);
+    main().ImageList->setListIndex(0);
+    random.draws = {0.9f, 0.2f, 0.1f, 0.7f};
+    for (int tick = 1; tick <= 60; ++tick) app->restTimer().Timer1_Timer();
+    QVERIFY(!app->restPicturePreparer().preparing());
+    QCOMPARE(random.drawn, 0);
+    QCOMPARE(main().ImageList->ListIndex(), 0);  // the lists change at the rest, not before
+    app->restTimer().Timer1_Timer();
+    QCOMPARE(app->state().Resting, kTrue);
+    QCOMPARE(random.drawn, 2);  // the picture's draw, then the sound's
+    QCOMPARE(main().ImageList->ListIndex(), 1);
+    QCOMPARE(shownPicture(), QStringLiteral("b.jpg"));
+  }
+};
+
+QTEST_MAIN(RestPreparationTest)
+#include "RestPreparationTest.moc"
