@@ -1,5 +1,6 @@
 // Measures, inside the real program's composition, the time from the tick that starts a rest to
-// the rest screen's first frame on the display, and the memory in use while it shows.
+// the first frame of the rest screen and its windows on the other monitors, and the memory in
+// use while they show. As in a real rest, the tick a minute before the rest comes first.
 //
 // Usage: lullet_rest_latency FOLDER [RUNS]
 //   FOLDER holds the pictures, a sound and an Options.dat, as an install folder does. Needs an X
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,29 +40,51 @@ long residentKiB() {
   return -1;
 }
 
-// Notices the first paint of the rest screen after each tick. A widget tree is painted and
-// flushed to the display in one go, so a zero timer started during the first paint fires once
-// the whole frame is out.
+// Notices the first paint of the rest screen after each tick, and of its extra windows on the
+// other monitors: the frame is out on every monitor once each of them has painted. A widget tree
+// is painted and flushed to the display in one go, so a zero timer started during the last first
+// paint fires once the whole frame is out.
 class FirstFrameWatch : public QObject {
  public:
   explicit FirstFrameWatch(std::function<void()> framed) : framed_(std::move(framed)) {}
-  void arm() { armed_ = true; }
+  void arm() {
+    armed_ = true;
+    painted_.clear();
+  }
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (armed_ && event->type() == QEvent::Paint && object->isWidgetType()) {
-      const QWidget* window = static_cast<QWidget*>(object)->window();
-      if (window && window->objectName() == QStringLiteral("Saver")) {
-        armed_ = false;
-        QTimer::singleShot(0, this, framed_);
+      QWidget* window = static_cast<QWidget*>(object)->window();
+      if (window && isRestWindow(*window)) {
+        painted_.insert(window);
+        if (allRestWindowsPainted()) {
+          armed_ = false;
+          QTimer::singleShot(0, this, framed_);
+        }
       }
     }
     return false;
   }
 
  private:
+  static bool isRestWindow(const QWidget& window) {
+    return window.objectName() == QStringLiteral("Saver") ||
+           window.objectName() == QStringLiteral("RestScreenCover");
+  }
+  bool allRestWindowsPainted() const {
+    bool saver = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible() || !isRestWindow(*window)) continue;
+      if (!painted_.contains(window)) return false;
+      saver = saver || window->objectName() == QStringLiteral("Saver");
+    }
+    return saver;
+  }
+
   std::function<void()> framed_;
   bool armed_ = false;
+  QSet<QWidget*> painted_;
 };
 
 }  // namespace
@@ -125,14 +149,20 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "lullet_rest_latency: the settings in %s were not loaded\n", argv[1]);
       ::_exit(1);
     }
-    // The tick that finds the last work second over starts the rest.
+    // The last minute of work begins, as it does a minute before every rest; a second later
+    // (time enough for what is done ahead of a rest), the tick that finds the last work second
+    // over starts the rest.
     state.Resting = lullet::kFalse;
     state.WorkMinutes = static_cast<lullet::Int16>(state.RestAfterMinutes - 1);
-    state.WorkSeconds = 60;
-    watch.arm();
-    rssProbe.start();
-    clock.start();
+    state.WorkSeconds = 0;
     app.errors().run([&app] { app.restTimer().Timer1_Timer(); });
+    QTimer::singleShot(1000, [&] {
+      app.state().WorkSeconds = 60;
+      watch.arm();
+      rssProbe.start();
+      clock.start();
+      app.errors().run([&app] { app.restTimer().Timer1_Timer(); });
+    });
   };
   // Start-up settles first: the settings window shown, its first frames painted.
   QTimer::singleShot(1500, nextRest);
