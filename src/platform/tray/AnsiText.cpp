@@ -4,23 +4,26 @@
 
 namespace lullet {
 
+// Both run on every tick for the tray's countdown tip: they write into storage sized once
+// instead of appending a character at a time.
 QByteArray toAnsi(const QString& text, qsizetype limit) {
-  QByteArray bytes;
-  bytes.reserve(limit >= 0 ? qMin(limit, text.size()) : text.size());
+  QByteArray bytes(limit >= 0 ? qMin(limit, text.size()) : text.size(), Qt::Uninitialized);
+  char* out = bytes.data();
+  qsizetype count = 0;
   forEachCodePoint(text, [&](char32_t c) {
-    if (limit >= 0 && bytes.size() >= limit) return false;
-    bytes += static_cast<char>(toWindows1252(c));
+    if (count == bytes.size()) return false;
+    out[count++] = static_cast<char>(toWindows1252(c));
     return true;
   });
+  bytes.truncate(count);
   return bytes;
 }
 
 QString fromAnsi(const char* bytes, qsizetype size) {
-  QString text;
-  text.reserve(size);
+  QString text(size, Qt::Uninitialized);
+  QChar* out = text.data();
   for (qsizetype i = 0; i < size; ++i) {
-    const auto code = static_cast<unsigned char>(bytes[i]);
-    text += QChar(fromWindows1252(code));
+    out[i] = QChar(fromWindows1252(static_cast<unsigned char>(bytes[i])));
   }
   return text;
 }

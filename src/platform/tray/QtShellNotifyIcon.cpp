@@ -111,11 +111,14 @@ void QtShellNotifyIcon::apply(Icon& icon, const NOTIFYICONDATA& data) {
 }
 
 void QtShellNotifyIcon::setTip(QSystemTrayIcon& tray, const QString& tip) {
+  // This runs every second: an unchanged tip costs one comparison, a new one with no tooltip
+  // shown one look more.
   const QString previous = tray.toolTip();
+  if (tip == previous) return;
   tray.setToolTip(tip);
   // Qt leaves a tooltip on screen as it was, so the countdown would stand still under the
-  // pointer. This runs every second: with no tooltip shown it costs one look.
-  if (tip == previous || !shownToolTip_) return;
+  // pointer.
+  if (!shownToolTip_) return;
   const QString shown = shownToolTip_->text();
   if (!shown.isNull() && shown == previous) shownToolTip_->replaceTrayTip(tip);
 }
