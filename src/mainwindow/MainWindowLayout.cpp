@@ -179,6 +179,9 @@ void Lullet::buildControls(const Units& units) {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(1000);
+  // Whole seconds are all the countdown needs. A very coarse timer still ticks once a second, each
+  // tick one second after the last, but wakes the program on the second, together with others.
+  Timer1->setTimerType(Qt::VeryCoarseTimer);
 }
 
 void Lullet::applyTabOrder() {

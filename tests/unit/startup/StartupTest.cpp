@@ -69,6 +69,7 @@ class StartupTest : public QObject {
     QCOMPARE(state.ShowCountdown, kTrue);
     QVERIFY(main().Timer1->isActive());
     QCOMPARE(main().Timer1->interval(), 1000);
+    QCOMPARE(main().Timer1->timerType(), Qt::VeryCoarseTimer);
     QVERIFY(dialogs->shown.isEmpty());
   }
 
