@@ -39,6 +39,9 @@ cmake --install "$build" --prefix "$work/install" >"$work/install.log" 2>&1 || {
   cat "$work/install.log" >&2
   exit 1
 }
+# Pages of a file just written stay dirty in the page cache until written back, and smaps counts
+# them as the program's private dirty pages: the fresh install goes to the disk first.
+sync
 cc -O2 "$here/xwatch.c" -o "$work/xwatch" -lX11 || exit 1
 
 # The settings file with protected mode off, no password, 1 minute of rest after 30 of work.
