@@ -172,11 +172,11 @@ void Picture::draw(QPainter& painter, const QRectF& target, const QRectF& visibl
   painter.restore();
 }
 
-void Picture::decodeAhead(const QRect& part) const {
+void Picture::decodeAhead(const QRect& region) const {
   const Data& d = *data_;
   if (d.kind != Kind::Raster) return;
   const QRect whole(QPoint(0, 0), d.pixels);
-  const QRect held = part.intersected(whole);
+  const QRect held = region.intersected(whole);
   if (held.isEmpty()) return;
   // What draw() keeps for a picture shown at its own size (see there).
   d.decoded = decodeRaster(d.path, d.pixels, held == whole ? d.pixels : QSize(),

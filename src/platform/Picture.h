@@ -52,10 +52,10 @@ class Picture {
   // `visible` is left to the painter's clip.
   void draw(QPainter& painter, const QRectF& target, const QRectF& visible = QRectF()) const;
 
-  // Decodes, now, the pixels of `part` (in the picture's own pixels) of a raster picture shown at
-  // its own size, so that drawing it later at that size inside `part` decodes nothing. Safe on
+  // Decodes, now, the pixels of `region` (in the picture's own pixels) of a raster picture shown at
+  // its own size, so that drawing it later at that size inside `region` decodes nothing. Safe on
   // another thread for a picture no other thread uses yet.
-  void decodeAhead(const QRect& part) const;
+  void decodeAhead(const QRect& region) const;
 
   // The picture at its own pixel size, cut to at most `limit` from its top-left corner (what a
   // window of that size can show of it). Null for the empty picture or when decoding fails.

@@ -25,7 +25,7 @@ bool PreparedStillGood(const RestPictureKey& prepared, const RestPictureKey& now
   return !prepared.path.isEmpty() && prepared == now;
 }
 
-QRect CentredPartOnScreens(const QSize& pixels, const QList<ScreenShape>& screens) {
+QRect CentredRegionOnScreens(const QSize& pixels, const QList<ScreenShape>& screens) {
   // Centred pictures share their centre, so the largest width and height cover every screen.
   QSize largest(0, 0);
   for (const ScreenShape& screen : screens) {
@@ -35,10 +35,10 @@ QRect CentredPartOnScreens(const QSize& pixels, const QList<ScreenShape>& screen
   }
   const QRect whole(QPoint(0, 0), pixels);
   if (largest.isEmpty()) return QRect();
-  const QRect part(
+  const QRect region(
       QPoint((pixels.width() - largest.width()) / 2, (pixels.height() - largest.height()) / 2),
       largest);
-  return part.intersected(whole);
+  return region.intersected(whole);
 }
 
 }  // namespace lullet

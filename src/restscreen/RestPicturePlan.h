@@ -37,9 +37,9 @@ bool CanPrepareAhead(bool randomChoice, const RestPictureKey& key);
 // Whether a picture prepared for `prepared` may be shown now that things stand as `now`.
 bool PreparedStillGood(const RestPictureKey& prepared, const RestPictureKey& now);
 
-// The part of a picture of `pixels` that shows when it is centred at its own size on each of
+// The region of a picture of `pixels` that shows when it is centred at its own size on each of
 // `screens` (in the picture's pixels, with a margin for rounding and smoothing): all a rest screen
 // and its covers decode of it.
-QRect CentredPartOnScreens(const QSize& pixels, const QList<ScreenShape>& screens);
+QRect CentredRegionOnScreens(const QSize& pixels, const QList<ScreenShape>& screens);
 
 }  // namespace lullet

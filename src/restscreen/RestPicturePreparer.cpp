@@ -20,7 +20,7 @@ Picture prepareOnThread(const RestPictureKey& key) {
   } catch (const RuntimeError&) {
     return Picture();  // the rest screen finds out for itself, and says so
   }
-  picture.decodeAhead(CentredPartOnScreens(picture.pixelSize(), key.screens));
+  picture.decodeAhead(CentredRegionOnScreens(picture.pixelSize(), key.screens));
   return picture;
 }
 

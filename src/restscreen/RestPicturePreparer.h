@@ -12,7 +12,7 @@ namespace lullet {
 class RestScreenSource;
 
 // Prepares the next rest's picture ahead of the rest, on a thread of its own: loads the selected
-// file and decodes the part of it the rest screen and its covers show. At the rest the rest
+// file and decodes the region of it that the rest screen and its covers show. At the rest the rest
 // screen takes it in place of the picture it loaded, when it is the same file and nothing it was
 // prepared for has changed since; otherwise the picture is decoded when painted, as without
 // preparation. Holds the prepared pixels only until then.

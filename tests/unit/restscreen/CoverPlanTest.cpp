@@ -40,7 +40,7 @@ class CoverPlanTest : public QObject {
         << Places{{1, kLeft}, {2, QRect(0, 0, 1280, 1024)}} << Ids{};
     QTest::newRow("two mirrors beside the primary")
         << Places{{1, kLeft}, {2, kRight}, {3, kRight}} << Ids{2};
-    QTest::newRow("overlapping the primary in part")
+    QTest::newRow("partly overlapping the primary")
         << Places{{1, kLeft}, {2, QRect(1000, 0, 1920, 1080)}} << Ids{2};
     QTest::newRow("an empty screen") << Places{{1, kLeft}, {2, QRect()}} << Ids{};
     QTest::newRow("no primary any more") << Places{{2, kRight}} << Ids{2};

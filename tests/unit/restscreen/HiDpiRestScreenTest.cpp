@@ -66,15 +66,15 @@ QImage shot(Saver& saver) {
   return canvas;
 }
 
-QRect drawnPart(const QImage& shot) {
-  QRect part;
+QRect drawnArea(const QImage& shot) {
+  QRect drawn;
   for (int y = 0; y < shot.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
     for (int x = 0; x < shot.width(); ++x) {
-      if (line[x] != kBackground) part |= QRect(x, y, 1, 1);
+      if (line[x] != kBackground) drawn |= QRect(x, y, 1, 1);
     }
   }
-  return part;
+  return drawn;
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ class HiDpiRestScreenTest : public QObject {
     QFETCH(QSize, pixels);
     source.file = file;
     const QImage screen = shot(slot->get());
-    const QRect drawn = drawnPart(screen);
+    const QRect drawn = drawnArea(screen);
     QCOMPARE(drawn.size(), pixels);
     // Centred on the screen, to within the logical pixel the window is placed by.
     QVERIFY(qAbs(drawn.center().x() - screen.width() / 2) <= scale + 0.5);
@@ -150,7 +150,7 @@ class HiDpiRestScreenTest : public QObject {
     // The offscreen screen claims 800 pixels on 203.2 mm: 100 device pixels to the inch at every
     // scale factor.
     QCOMPARE(qRound(pixels.perInchX), 100);
-    QCOMPARE(drawnPart(shot(saver)).size(), QSize(200, 100));
+    QCOMPARE(drawnArea(shot(saver)).size(), QSize(200, 100));
   }
 
   void tilesCoverEveryPixelOnce() {

@@ -1,5 +1,5 @@
 // When a rest's picture may be prepared ahead, when the prepared one is still good at the rest,
-// and what part of it is decoded.
+// and which region of it is decoded.
 #include "restscreen/RestPicturePlan.h"
 
 #include <QtTest>
@@ -106,7 +106,7 @@ class RestPicturePlanTest : public QObject {
   void partDecoded_data() {
     QTest::addColumn<QSize>("pixels");
     QTest::addColumn<QList<ScreenShape>>("screens");
-    QTest::addColumn<QRect>("part");
+    QTest::addColumn<QRect>("region");
     const QList<ScreenShape> one{ScreenShape{QSize(1280, 800), 1.0}};
     QTest::newRow("smaller than the screen: all of it")
         << QSize(640, 480) << one << QRect(0, 0, 640, 480);
@@ -125,8 +125,8 @@ class RestPicturePlanTest : public QObject {
   void partDecoded() {
     QFETCH(QSize, pixels);
     QFETCH(QList<ScreenShape>, screens);
-    QFETCH(QRect, part);
-    QCOMPARE(CentredPartOnScreens(pixels, screens), part);
+    QFETCH(QRect, region);
+    QCOMPARE(CentredRegionOnScreens(pixels, screens), region);
   }
 };
 
