@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Helpers for cases that run on a desktop of several monitors: one Xvfb screen split into RandR
-# monitors (Qt makes one screen of each), with fluxbox. Sourced after journey-lib.sh.
+# Helpers for cases that run on a desktop of their own: one Xvfb screen, split into RandR monitors
+# where a case needs several (Qt makes one screen of each), with fluxbox and no tray. Sourced
+# after journey-lib.sh.
 
 # Starts Xvfb with one screen of SIZE (WxH) and exports DISPLAY. The caller's cleanup runs
 # stop_monitor_desktop.

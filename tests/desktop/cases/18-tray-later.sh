@@ -7,55 +7,25 @@
 set -euo pipefail
 source "$(dirname "$0")/../journey-lib.sh"
 source "$(dirname "$0")/../tray-lib.sh"
+source "$(dirname "$0")/../monitors-lib.sh"
 
 for tool in trayer fluxbox Xvfb; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-work=$(mktemp -d)
 pids=()
 cleanup() {
   harness_kill_pid "${LULLET_PID:-}" 2>/dev/null || true
   local pid
   for pid in "${pids[@]}"; do harness_kill_pid "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
+  stop_monitor_desktop
 }
 trap cleanup EXIT
 trap 'exit 143' TERM
 
 step "a desktop with a window manager and no tray"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  >"$ARTIFACTS/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb chose no display"
-DISPLAY=:$(tr -d '\n' <"$work/display")
-export DISPLAY
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-mkdir -p "$work/wm/.fluxbox"
-# The toolbar, and so fluxbox's own tray, stays off.
-cat >"$work/wm/.fluxbox/init" <<INIT
-session.menuFile: $work/wm/.fluxbox/menu
-session.keyFile: $work/wm/.fluxbox/keys
-session.appsFile: $work/wm/.fluxbox/apps
-session.slitlistFile: $work/wm/.fluxbox/slitlist
-session.styleOverlay: $work/wm/.fluxbox/overlay
-session.styleFile: /usr/share/fluxbox/styles/Squared_for_Debian
-session.screen0.toolbar.visible: false
-session.screen0.toolbar.tools:
-session.screen0.slit.acceptKdeDockapps: false
-session.screen0.rootCommand:
-INIT
-echo 'background: none' >"$work/wm/.fluxbox/overlay"
-printf '[begin] (fluxbox)\n[end]\n' >"$work/wm/.fluxbox/menu"
-echo 'Mod1 F4 :Close' >"$work/wm/.fluxbox/keys"
-: >"$work/wm/.fluxbox/apps"
-: >"$work/wm/.fluxbox/slitlist"
-HOME=$work/wm LC_ALL=C fluxbox -rc "$work/wm/.fluxbox/init" >"$ARTIFACTS/fluxbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+# One monitor; monitors-lib's fluxbox keeps its toolbar, and so its own tray, off.
+start_monitor_display 1280x1024
+start_monitor_wm
 
 step "with no tray the window keeps its taskbar entry"
 write_options False "" 1 30
