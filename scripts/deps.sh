@@ -15,7 +15,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
 test_packages=("${build_packages[@]}" xvfb x11-utils x11-xserver-utils xdotool imagemagick
   x11-apps fluxbox dbus pulseaudio pulseaudio-utils sox clang-format gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good clang libclang-rt-14-dev llvm-14 desktop-file-utils appstream
-  xfce4-panel xfconf tesseract-ocr trayer weston qt6-wayland)
+  xfce4-panel xfconf tesseract-ocr trayer openbox weston qt6-wayland)
 
 case ${1:-} in
   build) wanted=("${build_packages[@]}") ;;

@@ -19,7 +19,7 @@ start_monitor_display() {  # SIZE
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 }
 
-# Starts fluxbox on the display; it learns the monitors that are set by then.
+# Starts fluxbox on the display; it learns the monitors that are set by then, and no later ones.
 start_monitor_wm() {
   local _ rc=$MONITORS_WORK/wm/.fluxbox
   mkdir -p "$rc"
@@ -41,6 +41,19 @@ INIT
   : >"$rc/apps"
   : >"$rc/slitlist"
   HOME=$MONITORS_WORK/wm LC_ALL=C fluxbox -rc "$rc/init" >"$ARTIFACTS/fluxbox.log" 2>&1 &
+  MONITORS_PIDS+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+}
+
+# Starts openbox on the display instead: unlike fluxbox it learns monitors that are set or changed
+# after it started.
+start_monitor_openbox() {
+  local _
+  mkdir -p "$MONITORS_WORK/wm"
+  HOME=$MONITORS_WORK/wm LC_ALL=C openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
   MONITORS_PIDS+=($!)
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
