@@ -5,8 +5,10 @@
 namespace lullet {
 
 bool RestWindowNeedsRestore(const RestWindowFacts& facts) {
-  if (!facts.holding || !facts.shown) return false;
-  return facts.minimised || !facts.mapped || !facts.fullScreen || facts.covered;
+  // A window still on its way to the screen has nothing to put back yet.
+  if (!facts.holding || !facts.shown || facts.mapPending) return false;
+  return facts.minimised || !facts.mapped || !facts.fullScreen || !facts.fillsScreen ||
+         facts.covered;
 }
 
 std::int64_t RestHoldPacer::delayForNotice(std::int64_t nowMs) const {

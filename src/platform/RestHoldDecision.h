@@ -6,12 +6,14 @@ namespace lullet {
 
 // What is known about a rest window at one moment, for deciding whether it must be put back.
 struct RestWindowFacts {
-  bool holding = false;    // the rest may not be left (a protected rest)
-  bool shown = false;      // the program shows the window
-  bool minimised = false;  // the window manager has iconified it
-  bool mapped = true;      // it is mapped on the screen (false after another client unmapped it)
-  bool fullScreen = true;  // it is in the full screen state
-  bool covered = false;    // a window that is not one of our own boxes lies above it
+  bool holding = false;     // the rest may not be left (a protected rest)
+  bool shown = false;       // the program shows the window
+  bool minimised = false;   // the window manager has iconified it
+  bool mapped = true;       // it is mapped on the screen (false after another client unmapped it)
+  bool fullScreen = true;   // it is in the full screen state
+  bool covered = false;     // a window that is not one of our own boxes lies above it
+  bool mapPending = false;  // shown a moment ago and not yet mapped: the window manager is slow
+  bool fillsScreen = true;  // its inside is its screen's whole area (full screen as granted)
 };
 
 // Whether the window must be shown full screen and on top again now.

@@ -4,11 +4,17 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QScreen>
 #include <QWindow>
 
 namespace lullet {
 
 namespace {
+
+// How long a shown window may take to be mapped before it counts as unmapped: a window manager
+// that reparents and animates (mutter) maps a window some time after the program asked.
+constexpr qint64 kMapGraceMs = 1000;
+constexpr qint64 kMapPollMs = 50;
 
 // The program's own boxes may lie above a held window: the modal ones (the close guard's "must
 // wait" box) and those that belong to it.
@@ -67,6 +73,9 @@ void RestWindowKeeper::refresh() {
   // Set before the window shows (a change of flags hides a shown window), so that the window
   // manager maps it straight into its place above the others and the docks.
   const bool shown = window_.isVisible();
+  // A window manager may refuse full screen to a window of fixed size (mutter does).
+  window_.setMinimumSize(0, 0);
+  window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   window_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
   if (shown) restore(facts());
@@ -78,8 +87,16 @@ RestWindowFacts RestWindowKeeper::facts() const {
   facts.shown = window_.isVisible();
   facts.minimised = window_.isMinimized();
   facts.fullScreen = window_.isFullScreen();
+  // A window manager may keep the state it was asked for yet frame the window (fluxbox, for a
+  // window mapped anew after another client destroyed the old one).
+  const QWindow* handle = window_.windowHandle();
+  if (x11_.isListening() && handle && handle->screen() && facts.shown && !facts.minimised)
+    facts.fillsScreen = window_.geometry() == handle->screen()->geometry();
   const auto id = static_cast<std::uint32_t>(window_.internalWinId());
   facts.mapped = x11_.isViewable(id);
+  if (facts.mapped) seenMapped_ = true;
+  facts.mapPending =
+      facts.shown && !facts.mapped && !seenMapped_ && clock_.elapsed() - shownAtMs_ < kMapGraceMs;
   facts.covered = facts.mapped && x11_.isCovered(id, ownBoxIds(window_));
   return facts;
 }
@@ -98,6 +115,10 @@ void RestWindowKeeper::lookAgainIn(qint64 delayMs) {
 void RestWindowKeeper::look() {
   if (!held_) return;
   const RestWindowFacts now = facts();
+  if (now.mapPending) {
+    lookAgainIn(kMapPollMs);
+    return;
+  }
   if (!RestWindowNeedsRestore(now)) {
     pacer_.settled();
     return;
@@ -111,6 +132,10 @@ void RestWindowKeeper::restore(const RestWindowFacts& facts) {
     // Another client unmapped the window and the window manager let go of it; the toolkit still
     // takes it for shown. Hidden and shown again, it is mapped anew with its states set.
     window_.hide();
+  }
+  if (facts.fullScreen && !facts.fillsScreen) {
+    // Asked for anew: the window manager only answers a change of state.
+    window_.setWindowState(window_.windowState() & ~Qt::WindowFullScreen);
   }
   window_.showFullScreen();
   window_.raise();
@@ -127,6 +152,10 @@ bool RestWindowKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched != &window_ && held_) keepAbove(watched);
   if (watched == &window_) {
     switch (event->type()) {
+      case QEvent::Show:
+        seenMapped_ = false;
+        shownAtMs_ = clock_.elapsed();
+        break;
       case QEvent::WindowStateChange:
       case QEvent::WindowDeactivate:
         noticed();

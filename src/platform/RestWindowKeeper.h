@@ -57,6 +57,9 @@ class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
   RestHoldPacer pacer_;
   QElapsedTimer clock_;
   QTimer lookTimer_;
+  // Since the window's last show: whether it has been seen mapped, and when the show was.
+  mutable bool seenMapped_ = false;
+  qint64 shownAtMs_ = 0;
   bool held_ = false;
   bool filtering_ = false;
 };

@@ -188,6 +188,8 @@ void Saver::aboutToShow() {
     }
   }
   keeper_.refresh();
+  // A held rest screen is covered full screen rather than framed.
+  coverScreen();
   if (covers_) covers_->refreshKeepers();
 }
 

@@ -96,9 +96,10 @@ void RestScreenCovers::refresh() {
   for (const ScreenPlace& place : changes.add) {
     auto* cover = new RestScreenCover(*this, place.id);
     covers_.push_back(cover);
+    // Held first: a held cover is placed full screen rather than framed.
+    cover->keeper().refresh();
     cover->placeOn(screenOf(place.id));
     cover->showLook();
-    cover->keeper().refresh();
     cover->show();
   }
 }

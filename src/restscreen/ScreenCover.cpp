@@ -19,7 +19,8 @@ void coverByFrame(QWidget& window, QScreen* screen) {
 }
 
 void coverByFullScreen(QWidget& window, QScreen* screen) {
-  // The compositor gives the size; a fixed one would keep the window from filling the output.
+  // The window manager gives the size; a fixed one would keep the window from filling the
+  // screen (mutter refuses full screen to a window of fixed size that is not the monitor's).
   window.setMinimumSize(0, 0);
   window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   window.winId();  // a window handle to name the screen on, before the first show
@@ -29,6 +30,18 @@ void coverByFullScreen(QWidget& window, QScreen* screen) {
     // a window already full screen asks again for its new screen.
     if (window.isFullScreen()) window.setWindowState(window.windowState() & ~Qt::WindowFullScreen);
     handle->setScreen(screen);
+  }
+  if (screen && !CoversByFullScreen()) {
+    // An X window manager makes a window full screen on the monitor the window lies on, and keeps
+    // it fitted to that monitor when the monitor changes: a window is put there before it maps,
+    // and a shown one only when it lies on another monitor, leaving full screen to move.
+    const QRect area = screen->geometry();
+    if (!window.isVisible()) {
+      window.setGeometry(area);
+    } else if (!area.contains(window.geometry().center())) {
+      window.setWindowState(window.windowState() & ~Qt::WindowFullScreen);
+      window.setGeometry(area);
+    }
   }
   window.setWindowState(window.windowState() | Qt::WindowFullScreen);
 }
@@ -41,7 +54,8 @@ bool CoversByFullScreen() {
 
 void CoverScreen(QWidget& window, QScreen* screen) {
   if (!screen) screen = QGuiApplication::primaryScreen();
-  if (CoversByFullScreen()) {
+  // A window kept full screen (a protected rest's) stays so on X11 too.
+  if (CoversByFullScreen() || window.windowState().testFlag(Qt::WindowFullScreen)) {
     coverByFullScreen(window, screen);
   } else {
     coverByFrame(window, screen);

@@ -10,8 +10,9 @@ namespace lullet {
 bool CoversByFullScreen();
 
 // Makes `window` cover `screen` (the primary one when null). On X11 the window stays an ordinary
-// framed window whose outer frame, title bar included, lies on the screen's area; on Wayland it
-// goes full screen on that screen. May be called again when the screen changed.
+// framed window whose outer frame, title bar included, lies on the screen's area, unless it is
+// full screen already (a protected rest); on Wayland it goes full screen on that screen. May be
+// called again when the screen changed.
 void CoverScreen(QWidget& window, QScreen* screen);
 
 }  // namespace lullet

@@ -44,7 +44,8 @@ sleep 1
 xdotool windowclose "$saver"
 back=$(wait_other_rest_screen "$saver" 1) || fail "the rest screen did not come back within a second"
 sleep 1
-covers_screen "$back" || fail "the rest screen came back without covering the screen"
+covers_screen "$back" || fail "the rest screen came back without covering the screen:" \
+  "$(window_geometry "$back"), $(xprop -id "$back" _NET_FRAME_EXTENTS _NET_WM_STATE)"
 harness_screenshot "$ARTIFACTS/came-back.png"
 wait_title "$main" '^Resting Now\.\.\.\.$' 1 >/dev/null || fail "the rest ended when its window went"
 

@@ -23,7 +23,14 @@ class RestHoldTest : public QObject {
 void RestHoldTest::restoreDecision_data() {
   QTest::addColumn<RestWindowFacts>("facts");
   QTest::addColumn<bool>("restore");
-  const RestWindowFacts fine{true, true, false, true, true, false};
+  const RestWindowFacts fine{.holding = true,
+                             .shown = true,
+                             .minimised = false,
+                             .mapped = true,
+                             .fullScreen = true,
+                             .covered = false,
+                             .mapPending = false,
+                             .fillsScreen = true};
   auto with = [fine](auto change) {
     RestWindowFacts facts = fine;
     change(facts);
@@ -32,8 +39,15 @@ void RestHoldTest::restoreDecision_data() {
   QTest::newRow("held and in place") << fine << false;
   QTest::newRow("minimised") << with([](RestWindowFacts& f) { f.minimised = true; }) << true;
   QTest::newRow("unmapped") << with([](RestWindowFacts& f) { f.mapped = false; }) << true;
+  QTest::newRow("not yet mapped after its show") << with([](RestWindowFacts& f) {
+    f.mapped = false;
+    f.mapPending = true;
+    f.fullScreen = false;
+  }) << false;
   QTest::newRow("out of full screen")
       << with([](RestWindowFacts& f) { f.fullScreen = false; }) << true;
+  QTest::newRow("full screen as asked, framed as given")
+      << with([](RestWindowFacts& f) { f.fillsScreen = false; }) << true;
   QTest::newRow("covered") << with([](RestWindowFacts& f) { f.covered = true; }) << true;
   QTest::newRow("not held, minimised") << with([](RestWindowFacts& f) {
     f.holding = false;

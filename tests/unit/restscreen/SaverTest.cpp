@@ -173,8 +173,9 @@ class SaverTest : public QObject {
       QCOMPARE(state.Resting, kTrue);
       QVERIFY(saver.isVisible());
       QVERIFY(saver.internalWinId() != lost);
-      // Full screen again, frame included.
-      QTRY_COMPARE(saver.frameGeometry(), QGuiApplication::primaryScreen()->geometry());
+      // Full screen again.
+      QVERIFY(saver.isFullScreen());
+      QTRY_COMPARE(saver.size(), QGuiApplication::primaryScreen()->size());
     } else {
       QCOMPARE(state.Resting, kFalse);
       QCOMPARE(quits, 1);
