@@ -2,6 +2,7 @@
 #include "platform/InstanceChannel.h"
 #include "platform/InstanceKey.h"
 #include "platform/InstanceLock.h"
+#include "platform/PlatformChoice.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelpOpener.h"
 #include "platform/RandomSource.h"
@@ -36,6 +37,15 @@ lullet::StartChoice chooseStart(lullet::InstanceLock& lock, const lullet::Instan
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // In a Wayland session the program runs on XWayland when that answers (ChooseQtPlatform says
+  // why); otherwise the toolkit chooses as usual.
+  bool platformChosen = false;
+  const QByteArray platform = lullet::ChooseQtPlatform(lullet::CurrentSessionEnvironment());
+  if (!platform.isEmpty()) {
+    qputenv("QT_QPA_PLATFORM", platform);
+    platformChosen = lullet::canReachDisplay();
+    if (!platformChosen) qunsetenv("QT_QPA_PLATFORM");
+  }
   if (!lullet::haveGraphicalDisplay()) {
     std::fprintf(stderr, "%s\n", qPrintable(lullet::noDisplayMessage()));
     return 1;
@@ -46,6 +56,8 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication qtApp(argc, argv);
+  // Programs started from Lullet (the help's browser) choose their own platform.
+  if (platformChosen) qunsetenv("QT_QPA_PLATFORM");
   QApplication::setApplicationName(QStringLiteral("Lullet"));
   // The program lives in the tray with its windows hidden; it ends when its last form unloads.
   QApplication::setQuitOnLastWindowClosed(false);
