@@ -4,7 +4,8 @@
 # Usage: scripts/deps.sh build|test
 #   build  what building the program takes
 #   test   that plus the headless desktop (X, window manager with a tray, sound server, xdotool,
-#          ImageMagick, sox), a headless Wayland compositor (weston) and clang-format
+#          ImageMagick, sox), headless Wayland compositors (weston, mutter with XWayland) and
+#          clang-format
 #
 # dbus-x11 is deliberately never installed: with it, libdbus launches a session bus of its own
 # whenever DBUS_SESSION_BUS_ADDRESS is unset, and that bus outlives the test run.
@@ -15,7 +16,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
 test_packages=("${build_packages[@]}" xvfb x11-utils x11-xserver-utils xdotool imagemagick
   x11-apps fluxbox dbus pulseaudio pulseaudio-utils sox clang-format gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good clang libclang-rt-14-dev llvm-14 desktop-file-utils appstream
-  xfce4-panel xfconf tesseract-ocr trayer openbox weston qt6-wayland)
+  xfce4-panel xfconf tesseract-ocr trayer openbox weston qt6-wayland mutter xwayland)
 
 case ${1:-} in
   build) wanted=("${build_packages[@]}") ;;

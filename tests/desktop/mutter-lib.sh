@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A headless GNOME compositor for one case: mutter 43 as a Wayland display server with two virtual
+# monitors (1920x1080 at 0,0, the primary one, and 1280x1024 right of it) and XWayland, its own X
+# server for X clients, which mutter manages as their window manager. Sourced by cases/*.sh after
+# journey-lib.sh; the session bus and PulseAudio come from the harness (run.sh).
+#
+# Headless mutter takes no input and offers no screenshot (that is GNOME Shell's), so a case drives
+# Lullet by its clock and reads what it shows from X (xprop, xwininfo, xdotool on XWayland) and,
+# for a native Wayland client, from the client's protocol log (WAYLAND_DEBUG=1).
+#
+#   mutter_start       start mutter on a Wayland socket and a runtime folder (0700) of its own;
+#                      exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY, and DISPLAY and XAUTHORITY of
+#                      its XWayland, once that answers
+#   mutter_stop        end mutter (and XWayland with it), drop the runtime folder
+
+_mutter_fail() {
+  echo "mutter: $*" >&2
+  return 1
+}
+
+mutter_start() {
+  local tool
+  for tool in mutter Xwayland; do
+    command -v "$tool" >/dev/null || {
+      _mutter_fail "$tool is missing (run scripts/deps.sh test)"
+      return 1
+    }
+  done
+  MUTTER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullet-mutter.XXXXXX") || return 1
+  mkdir -p "$MUTTER_DIR/runtime"
+  chmod 0700 "$MUTTER_DIR/runtime"
+  export XDG_RUNTIME_DIR=$MUTTER_DIR/runtime WAYLAND_DISPLAY=lullet-mutter
+  local log=${ARTIFACTS:-$MUTTER_DIR}/mutter.log
+  # Not a GNOME session: no session manager to tell, no GNOME Shell.
+  mutter --wayland --headless --wayland-display="$WAYLAND_DISPLAY" \
+    --virtual-monitor 1920x1080 --virtual-monitor 1280x1024 >"$log" 2>&1 &
+  MUTTER_PID=$!
+  local i display='' auth
+  for ((i = 0; i < 200; i++)); do
+    harness_alive "$MUTTER_PID" || {
+      tail -n 15 "$log" >&2
+      _mutter_fail "mutter exited at start-up"
+      return 1
+    }
+    display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
+    auth=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+    if [[ -n $display && -n $auth && -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] &&
+      DISPLAY=$display XAUTHORITY=$auth xdpyinfo >/dev/null 2>&1; then
+      export DISPLAY=$display XAUTHORITY=$auth
+      return 0
+    fi
+    sleep 0.1
+  done
+  _mutter_fail "mutter and its XWayland did not answer within 20 s"
+}
+
+mutter_stop() {
+  [[ -n ${MUTTER_PID:-} ]] && harness_kill_pid "$MUTTER_PID"
+  MUTTER_PID=
+  [[ -n ${MUTTER_DIR:-} ]] && rm -rf -- "$MUTTER_DIR"
+  MUTTER_DIR=
+}
