@@ -1,6 +1,7 @@
 #include "tray/cSysTray.h"
 
 #include "platform/tray/AnsiText.h"
+#include "tray/TrayIcons.h"
 #include "tray/mSysTray.h"
 
 #include <QPainter>
@@ -15,13 +16,7 @@ namespace {
 constexpr double kSideTwips = 510;
 
 // The face's picture, as the control carries it: the program's icon at 16, 32 and 48 pixels.
-QIcon facePicture() {
-  QIcon icon;
-  for (int size : {16, 32, 48}) {
-    icon.addFile(QStringLiteral(":/lullet/tray/lullet-%1.png").arg(size), QSize(size, size));
-  }
-  return icon;
-}
+QIcon facePicture() { return lulletIcon({16, 32, 48}); }
 
 }  // namespace
 
