@@ -41,11 +41,13 @@ InstanceKey instanceKeyFor(const QString& appFolder, const QString& runtimeDir,
     key.lockFiles << QDir(runtimeDir).filePath(QStringLiteral("lullet-%1.lock").arg(hash));
   key.lockFiles << QDir(tempDir).filePath(ownName + QStringLiteral(".lock"));
 
+  // The temporary folder's socket is used whenever the runtime folder's can't be: a path too
+  // long for a Unix socket would not be the same socket once cut.
   const QString socketPath =
       QDir(runtimeDir).filePath(QStringLiteral("lullet-%1.socket").arg(hash));
   key.socketName = haveRuntimeDir && QFile::encodeName(socketPath).size() <= kMaxSocketPath
                        ? socketPath
-                       : ownName;
+                       : QDir(tempDir).filePath(ownName + QStringLiteral(".socket"));
   return key;
 }
 

@@ -11,8 +11,8 @@ struct InstanceKey {
   // The lock file's places, best first: the program's folder, so that every user of a shared
   // folder finds the same lock, then a place of the user's own for a folder that can't be written.
   QStringList lockFiles;
-  // A socket path in the user's runtime folder, or, without one, a bare name that QLocalServer
-  // puts in the temporary folder.
+  // The socket's path: in the user's runtime folder, or, without one or when that path is too
+  // long for a Unix socket, in the temporary folder under a name that carries the user.
   QString socketName;
 };
 

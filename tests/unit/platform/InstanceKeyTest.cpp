@@ -68,8 +68,8 @@ class InstanceKeyTest : public QObject {
       QVERIFY(QDir().mkpath(runtimeDir));
     }
     const InstanceKey key = instanceKeyFor(app, runtimeDir, temp, 1000);
-    QVERIFY(key.socketName.startsWith(QStringLiteral("lullet-1000-")));
-    QVERIFY(!key.socketName.contains('/'));
+    QVERIFY(key.socketName.startsWith(temp + QStringLiteral("/lullet-1000-")));
+    QVERIFY(key.socketName.endsWith(QStringLiteral(".socket")));
     QCOMPARE(key.lockFiles.first(), QDir(app).filePath(QStringLiteral(".lullet.lock")));
     QVERIFY(key.lockFiles.last().startsWith(temp + QStringLiteral("/lullet-1000-")));
     QVERIFY(instanceKeyFor(app, runtimeDir, temp, 1001).socketName != key.socketName);
