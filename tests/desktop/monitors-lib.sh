@@ -113,3 +113,27 @@ wait_rest_frames() {  # SECS FRAMES
   echo "$frames"
   return 1
 }
+
+# Whether every rest window is viewable, full screen and above, and their frames are exactly
+# FRAMES (sorted, one a line): a protected rest held on every monitor.
+rest_held_on() {  # FRAMES
+  local id
+  [[ $(rest_frames) == "$1" ]] || return 1
+  for id in $(rest_windows); do
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 1
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || return 1
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || return 1
+  done
+}
+
+# Waits up to a second for rest_held_on FRAMES; fails naming WHAT otherwise.
+wait_rest_held_on() {  # FRAMES WHAT
+  local end id
+  end=$(($(date +%s%N) + 1000000000))
+  while (($(date +%s%N) < end)); do
+    rest_held_on "$1" && return 0
+    sleep 0.05
+  done
+  for id in $(rest_windows); do echo "  $id $(frame_of "$id") $(xprop -id "$id" _NET_WM_STATE)"; done
+  fail "after $2 the rest windows are not full screen and above on $(echo $1) within a second"
+}

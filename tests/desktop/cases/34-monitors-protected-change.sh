@@ -17,28 +17,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM
 
-# Whether every rest window is full screen and above, and their frames are exactly FRAMES.
-held_on() {  # FRAMES
-  local id
-  [[ $(rest_frames) == "$1" ]] || return 1
-  for id in $(rest_windows); do
-    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || return 1
-    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || return 1
-  done
-}
-
-# Waits up to a second for held_on FRAMES; fails naming WHAT otherwise.
-wait_held_on() {  # FRAMES WHAT
-  local end id
-  end=$(($(date +%s%N) + 1000000000))
-  while (($(date +%s%N) < end)); do
-    held_on "$1" && return 0
-    sleep 0.05
-  done
-  for id in $(rest_windows); do echo "  $id $(frame_of "$id") $(xprop -id "$id" _NET_WM_STATE)"; done
-  fail "after $2 the rest windows are not full screen and above on $(echo $1) within a second"
-}
-
 # Whether the screenshot FILE shows the rest windows' plain colour at each X,Y given.
 covered_at() {  # FILE X,Y...
   local file=$1 spot
@@ -63,7 +41,7 @@ main=$(main_window 10) || fail "the settings window did not open"
 
 step "a protected rest covers both monitors"
 harness_wait_window '^Time for a rest$' 70 >/dev/null || fail "no rest came"
-wait_held_on $'1280x1024+1920+0\n1920x1080+0+0' "the start of the rest"
+wait_rest_held_on $'1280x1024+1920+0\n1920x1080+0+0' "the start of the rest"
 sleep 0.5
 harness_screenshot "$ARTIFACTS/rest.png"
 PLAIN=$(pixel "$ARTIFACTS/rest.png" 20 20)
@@ -73,7 +51,7 @@ covered_at "$ARTIFACTS/rest.png" 1940,20 3180,1000
 step "the second monitor replaced by one of another size and place"
 xrandr --delmonitor R
 set_monitor B 1024x768+2176+312
-wait_held_on $'1024x768+2176+312\n1920x1080+0+0' "the change"
+wait_rest_held_on $'1024x768+2176+312\n1920x1080+0+0' "the change"
 sleep 0.3
 harness_screenshot "$ARTIFACTS/replaced.png"
 covered_at "$ARTIFACTS/replaced.png" 2190,330 3190,1070 20,20
@@ -81,7 +59,7 @@ covered_at "$ARTIFACTS/replaced.png" 2190,330 3190,1070 20,20
 step "the primary monitor made larger"
 xrandr --delmonitor L
 set_monitor L 2100x1080+0+0 primary
-wait_held_on $'1024x768+2176+312\n2100x1080+0+0' "the resize"
+wait_rest_held_on $'1024x768+2176+312\n2100x1080+0+0' "the resize"
 sleep 0.3
 harness_screenshot "$ARTIFACTS/grown.png"
 covered_at "$ARTIFACTS/grown.png" 2090,20 2090,1070 2190,330

@@ -22,29 +22,6 @@ trap 'exit 143' TERM
 
 want=$'1280x1024+1920+0\n1920x1080+0+0'
 
-# Whether every rest window is viewable, full screen and above, and their frames are $want.
-held() {
-  local id
-  [[ $(rest_frames) == "$want" ]] || return 1
-  for id in $(rest_windows); do
-    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 1
-    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || return 1
-    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || return 1
-  done
-}
-
-# Waits up to a second for held; fails naming WHAT otherwise.
-wait_held() {  # WHAT
-  local end id
-  end=$(($(date +%s%N) + 1000000000))
-  while (($(date +%s%N) < end)); do
-    held && return 0
-    sleep 0.05
-  done
-  for id in $(rest_windows); do echo "  $id $(frame_of "$id") $(xprop -id "$id" _NET_WM_STATE)"; done
-  fail "after $1 the rest windows are not full screen and above on both monitors within a second"
-}
-
 # Whether window ID lies above window BELOW in the window manager's stacking order.
 above() {  # ID BELOW
   local list
@@ -75,25 +52,25 @@ main=$(main_window 15) || fail "no settings window on XWayland"
 
 step "a protected rest covers both monitors, full screen and above"
 harness_wait_window '^Time for a rest$' 75 >/dev/null || fail "no rest came"
-wait_held "the start of the rest"
+wait_rest_held_on "$want" "the start of the rest"
 
 step "minimised, each rest window comes back"
 for id in $(rest_windows); do
   xdotool windowminimize "$id"
-  wait_held "minimising $id"
+  wait_rest_held_on "$want" "minimising $id"
 done
 
 step "unmapped, each rest window comes back"
 for id in $(rest_windows); do
   xdotool windowunmap "$id"
   sleep 0.1
-  wait_held "unmapping $id"
+  wait_rest_held_on "$want" "unmapping $id"
 done
 
 step "the settings window raised stays below the rest"
 xdotool windowmap "$main" windowactivate "$main" windowraise "$main" 2>/dev/null || true
 sleep 0.5
-wait_held "raising the settings window"
+wait_rest_held_on "$want" "raising the settings window"
 for id in $(rest_windows); do
   above "$id" "$main" || fail "the settings window lies above rest window $id"
 done
