@@ -14,6 +14,7 @@
 # Usage: bench/process/idle.sh BUILD_DIR [LABEL]
 #   BUILD_DIR is installed into a scratch folder first; LABEL starts the printed line. Takes about
 #   100 s. Several can run at once: each gets its own display.
+#   LULLET_IDLE_SMAPS=FILE  also copies the program's /proc/PID/smaps to FILE at the RSS reading
 set -uo pipefail
 
 if (($# < 1 || $# > 2)); then
@@ -88,6 +89,8 @@ xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 xdotool mousemove --window "$main" 396 204 click 1
 sleep $((SECONDS - started < 30 ? 30 - (SECONDS - started) : 0))
 rss=$(rollup_kib "$pid" Rss)
+# Where the resident pages are, mapping by mapping, when asked for.
+[[ -n ${LULLET_IDLE_SMAPS:-} ]] && cp "/proc/$pid/smaps" "$LULLET_IDLE_SMAPS"
 dirty=$(rollup_kib "$pid" Private_Dirty)
 libs=$(awk '$6 ~ /\.so/ {print $6}' "/proc/$pid/maps" | sort -u | wc -l)
 ns0=$(cpu_ns "$pid")
