@@ -1,5 +1,6 @@
 #include "platform/FileListBox.h"
 
+#include "platform/FileMask.h"
 #include "platform/RuntimeError.h"
 
 #include <QDir>
@@ -42,13 +43,12 @@ void FileListBox::setPattern(const QString& pattern) {
 void FileListBox::Refresh() {
   QStringList names;
   if (!path_.isEmpty()) {
-    QDir dir(path_);
-    dir.setNameFilters(masksOf(pattern_));
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Unsorted);
-    // Without QDir::CaseSensitive the masks match without regard to case: "*.jpg" finds
-    // "BEACH.JPG" too.
-    names = dir.entryList();
+    const QStringList masks = masksOf(pattern_);
+    const QStringList all =
+        QDir(path_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& name : all) {
+      if (matchesAnyMask(name, masks)) names.append(name);
+    }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
       const int byCase = a.compare(b, Qt::CaseInsensitive);
       return byCase != 0 ? byCase < 0 : a < b;
