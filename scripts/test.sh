@@ -26,7 +26,7 @@ if [[ -n $generator && $generator != Ninja ]]; then
   rm -rf -- "$build"
 fi
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLULLET_BUILD_TESTS=ON \
-  -DLULLET_WERROR=ON || exit 1
+  -DLULLET_BUILD_BENCH=ON -DLULLET_WERROR=ON || exit 1
 
 step "Formatting (clang-format, style from .clang-format)"
 if [[ ! -f $repo/.clang-format ]]; then
