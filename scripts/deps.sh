@@ -3,20 +3,22 @@
 #
 # Usage: scripts/deps.sh build|test
 #   build  what building the program takes
-#   test   that plus the headless desktop (X, window manager with a tray, sound server, xdotool,
-#          ImageMagick, sox), headless Wayland compositors (weston, mutter with XWayland) and
-#          clang-format
+#   test   that plus Google Benchmark, the headless desktop (X, window manager with a tray, sound
+#          server, xdotool, ImageMagick, sox), headless Wayland compositors (weston, mutter with
+#          XWayland), clang-format and shellcheck
 #
 # dbus-x11 is deliberately never installed: with it, libdbus launches a session bus of its own
 # whenever DBUS_SESSION_BUS_ADDRESS is unset, and that bus outlives the test run.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev libxcb1-dev libx11-dev
-  libgl-dev qt6-multimedia-dev qt6-svg-dev fonts-liberation libbenchmark-dev fonts-dancingscript)
-test_packages=("${build_packages[@]}" xvfb x11-utils x11-xserver-utils xdotool imagemagick
-  x11-apps fluxbox dbus pulseaudio pulseaudio-utils sox clang-format gstreamer1.0-plugins-base
-  gstreamer1.0-plugins-good clang libclang-rt-14-dev llvm-14 desktop-file-utils appstream
-  xfce4-panel xfconf tesseract-ocr trayer openbox weston qt6-wayland mutter xwayland)
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev
+  libxcb1-dev libx11-dev libgl-dev qt6-multimedia-dev qt6-svg-dev fonts-liberation
+  fonts-dancingscript)
+test_packages=("${build_packages[@]}" libbenchmark-dev xvfb x11-utils x11-xserver-utils xdotool
+  imagemagick x11-apps fluxbox dbus pulseaudio pulseaudio-utils sox clang-format
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good clang libclang-rt-14-dev llvm-14
+  desktop-file-utils appstream xfce4-panel xfconf tesseract-ocr trayer openbox weston qt6-wayland
+  mutter xwayland shellcheck)
 
 case ${1:-} in
   build) wanted=("${build_packages[@]}") ;;

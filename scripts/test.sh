@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Lullet with warnings as errors, checks the formatting of the
-# C++ sources, then runs the unit tests and the desktop tests, the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a short while.
+# Installs what is missing, checks the shell scripts with shellcheck, builds Lullet with warnings
+# as errors, checks the formatting of the C++ sources, then runs the unit tests and the desktop
+# tests, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and every
+# fuzz target for a short while.
 # Exits non-zero if anything failed.
 #
 # Usage: scripts/test.sh        (builds in build-test/, build-asan/ and build-fuzz/)
@@ -17,6 +18,21 @@ step() { printf '\n==> %s\n' "$*"; }
 
 step "Packages"
 "$repo/scripts/deps.sh" test || exit 1
+
+step "Shell scripts (shellcheck)"
+# -x with the scripts' own folders as the source path follows the libraries they source, so a
+# variable set in a library and used in a case is not reported as unset.
+shopt -s nullglob
+scripts=(scripts/*.sh .ci/run tests/desktop/*.sh tests/desktop/cases/*.sh bench/process/*.sh)
+shopt -u nullglob
+if ! command -v shellcheck >/dev/null; then
+  echo "shellcheck is not installed (scripts/deps.sh test installs it)"
+  failures+=(shellcheck)
+elif shellcheck -x --source-path=SCRIPTDIR "${scripts[@]}"; then
+  echo "${#scripts[@]} scripts clean"
+else
+  failures+=(shellcheck)
+fi
 
 step "Configure $build"
 # build-test/ belongs to this script: a cache from another generator is simply thrown away.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Copies the screenshots that the desktop tests took into docs/, where the README shows them.
-# Run scripts/test.sh first (or tests/desktop/run.sh BUILD_DIR); usage: scripts/update-screenshots.sh [BUILD_DIR]
+# Run scripts/test.sh first (or tests/desktop/run.sh BUILD_DIR).
+# Usage: scripts/update-screenshots.sh [BUILD_DIR]
 set -euo pipefail
 repo=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 art=${1:-$repo/build-test}/desktop-artifacts
