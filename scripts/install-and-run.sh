@@ -2,6 +2,8 @@
 # Installs the Debian packages Lullet needs, builds it, installs it into DIR and starts it.
 #
 # Usage: scripts/install-and-run.sh [DIR]      (DIR defaults to ~/Lullet)
+#   LULLET_SKIP_PACKAGES=1 skips installing packages (scripts/deps.sh build), for a machine
+#                          already set up, or one where apt-get is not wanted
 #
 # DIR becomes the program's own folder: lullet keeps its settings file Options.dat there, so DIR
 # must be a folder you can write to.
@@ -37,7 +39,9 @@ if [[ ! -e $dir ]]; then
   fi
 fi
 
-"$repo/scripts/deps.sh" build
+if [[ ${LULLET_SKIP_PACKAGES:-} != 1 ]]; then
+  "$repo/scripts/deps.sh" build
+fi
 
 build=$repo/build
 generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
@@ -45,7 +49,8 @@ if [[ -n $generator && $generator != Ninja ]]; then
   echo "$me: $build was configured for '$generator'; remove that folder and run this again." >&2
   exit 1
 fi
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLULLET_BUILD_TESTS=OFF
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLULLET_BUILD_TESTS=OFF \
+  -DLULLET_BUILD_BENCH=OFF
 cmake --build "$build"
 cmake --install "$build" --prefix "$dir"
 

@@ -6,7 +6,9 @@
 # Exits non-zero if anything failed.
 #
 # Usage: scripts/test.sh        (builds in build-test/, build-asan/ and build-fuzz/)
-#   LULLET_FUZZ_SECONDS   seconds per fuzz target (default 20)
+#   LULLET_FUZZ_SECONDS    seconds per fuzz target (default 20)
+#   LULLET_SKIP_PACKAGES=1 skips the package step (scripts/deps.sh test), for a machine already
+#                          set up, or one where apt-get is not wanted
 set -uo pipefail
 
 repo=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,7 +19,11 @@ failures=()
 step() { printf '\n==> %s\n' "$*"; }
 
 step "Packages"
-"$repo/scripts/deps.sh" test || exit 1
+if [[ ${LULLET_SKIP_PACKAGES:-} == 1 ]]; then
+  echo "skipped (LULLET_SKIP_PACKAGES=1)"
+else
+  "$repo/scripts/deps.sh" test || exit 1
+fi
 
 step "Shell scripts (shellcheck)"
 # -x with the scripts' own folders as the source path follows the libraries they source, so a
