@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReporter.h"
 #include "platform/FileListBox.h"
+#include "platform/GroupFrameStyle.h"
 #include "platform/ScrollBar.h"
 #include "platform/TaskbarHint.h"
 #include "platform/TextField.h"
@@ -17,6 +18,7 @@
 namespace lullet {
 
 void Lullet::connectHandlers() {
+  GroupFrameStyle::applyTo(Frame1);
   ErrorReporter& errors = services_.errors;
   auto handle = [&errors](Lullet* self, void (Lullet::*handler)()) {
     return [&errors, self, handler] { errors.run([self, handler] { (self->*handler)(); }); };
