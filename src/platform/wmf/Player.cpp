@@ -3,9 +3,7 @@
 #include "platform/wmf/Dib.h"
 #include "platform/wmf/Gdi.h"
 #include "platform/wmf/Styles.h"
-#include "platform/wmf/TextCodec.h"
 
-#include <QFontMetricsF>
 #include <QtMath>
 
 #include <algorithm>
@@ -86,7 +84,7 @@ Player::Player(QPainter& painter, const QRectF& target, const QRectF& frame,
       objects_(objectCount),
       antialiasLimit_(64 * (target.width() + target.height())),
       antialiasBudget_(1024 * (target.width() + target.height())),
-      glyphBudget_(64 * target.width() * target.height()) {
+      text_(target) {
   painter_.save();
   if (painter_.hasClipping()) {
     QPainterPath rect;
@@ -300,100 +298,8 @@ void Player::operator()(const PolyPolygonRecord& record) {
 }
 
 void Player::operator()(const TextRecord& record) {
-  DcState& s = dc();
-  const bool updateCp = s.textAlign & kTaUpdateCp;
-  const QPointF origin = mapping_.map(updateCp ? s.currentPosition : record.point);
-  const double maxPixels = std::max(64.0, 2 * std::max(target_.width(), target_.height()));
-  const TextFont font = makeFont(s.font, mapping_, maxPixels);
-  const double glyphArea = record.text.size() * font.emPixels * font.emPixels * font.stretch;
-  const bool glyphs =
-      !(record.options & kEtoGlyphIndex) && font.emPixels > 0 && glyphArea <= glyphBudget_;
-  if (glyphs) glyphBudget_ -= glyphArea;
-
   applyClip();
-  painter_.save();
-  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_.setBackgroundMode(Qt::TransparentMode);
-  if (record.rect) {
-    const QRectF rect = mapping_.map(*record.rect);
-    if (record.options & kEtoOpaque) painter_.fillRect(rect, QColor(s.bkColor));
-    if (record.options & kEtoClipped) painter_.setClipRect(rect, Qt::IntersectClip);
-  }
-
-  // Characters and where each starts along the baseline, in target pixels.
-  const QFontMetricsF metrics(font.font);
-  const double unit = font.scale * font.stretch;
-  std::vector<DecodedChar> chars;
-  std::vector<double> offsets;
-  QString whole;
-  double width = 0;
-  if (glyphs && !record.dx.empty()) {
-    chars = decodeChars(record.text, s.font.charset);
-    const bool pdy = record.options & kEtoPdy;
-    const double step = std::abs(mapping_.scaleX());
-    size_t byte = 0;
-    for (const DecodedChar& c : chars) {
-      offsets.push_back(width);
-      for (int b = 0; b < c.bytes; ++b, ++byte) {
-        const size_t index = pdy ? 2 * byte : byte;
-        if (index < record.dx.size()) width += record.dx[index] * step;
-      }
-    }
-  } else if (glyphs) {
-    whole = decodeText(record.text, s.font.charset);
-    width = metrics.horizontalAdvance(whole) * unit;
-  }
-
-  const double ascent = metrics.ascent() * font.scale;
-  const double descent = metrics.descent() * font.scale;
-  double x = 0;
-  switch (s.textAlign & kTaHorizontalMask) {
-    case kTaRight:
-      x = -width;
-      break;
-    case kTaCenter:
-      x = -width / 2;
-      break;
-    default:
-      break;
-  }
-  double y = 0;  // baseline below the reference point
-  switch (s.textAlign & kTaVerticalMask) {
-    case kTaBaseline:
-      break;
-    case kTaBottom:
-      y = -descent;
-      break;
-    default:
-      y = ascent;
-      break;
-  }
-
-  if (glyphs) {
-    painter_.translate(origin);
-    painter_.rotate(-s.font.escapement / 10.0);
-    if (s.bkMode == kOpaque) {
-      painter_.fillRect(QRectF(x, y - ascent, width, ascent + descent), QColor(s.bkColor));
-    }
-    painter_.translate(x, y);
-    painter_.scale(unit, font.scale);
-    painter_.setFont(font.font);
-    painter_.setPen(QColor(s.textColor));
-    if (offsets.empty()) {
-      painter_.drawText(QPointF(0, 0), whole);
-    } else {
-      for (size_t i = 0; i < chars.size(); ++i) {
-        painter_.drawText(QPointF(offsets[i] / unit, 0), chars[i].text);
-      }
-    }
-  }
-  painter_.restore();
-
-  if (updateCp && (s.textAlign & kTaHorizontalMask) == 0 && mapping_.scaleX() != 0) {
-    const double angle = qDegreesToRadians(s.font.escapement / 10.0);
-    s.currentPosition += QPoint(qRound(width * std::cos(angle) / mapping_.scaleX()),
-                                qRound(-width * std::sin(angle) / mapping_.scaleY()));
-  }
+  text_.draw(painter_, mapping_, dc(), record);
 }
 
 void Player::operator()(const PixelRecord& record) {

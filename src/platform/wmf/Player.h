@@ -3,6 +3,7 @@
 #include "platform/wmf/DeviceContext.h"
 #include "platform/wmf/GdiObjects.h"
 #include "platform/wmf/Records.h"
+#include "platform/wmf/TextDrawing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -70,9 +71,7 @@ class Player {
   // the limit, and all shapes once the budget is spent, are filled without antialiasing.
   double antialiasLimit_;
   double antialiasBudget_;
-  // Glyphs cost time by their area. Text beyond this many target areas' worth is left out, so a
-  // file cannot keep Qt rasterising large glyphs for minutes.
-  double glyphBudget_;
+  TextDrawing text_;
 };
 
 }  // namespace lullet::wmf
