@@ -39,6 +39,10 @@ class WallpaperTilingTest : public QObject {
     QTest::newRow("3840x2160, 96x96") << QSize(3840, 2160) << QSize(96, 96);
     QTest::newRow("3840x2160, 250x173") << QSize(3840, 2160) << QSize(250, 173);
     QTest::newRow("tile larger than window") << QSize(1280, 1024) << QSize(1500, 1100);
+    // Exactly ten tiles each way, then one pixel more: the last column and row must end at the
+    // window's edge, neither a tile short nor one past it.
+    QTest::newRow("970x610, 97x61, whole tiles") << QSize(970, 610) << QSize(97, 61);
+    QTest::newRow("971x611, 97x61, one pixel over") << QSize(971, 611) << QSize(97, 61);
   }
   void coversTheWindowExactly() {
     QFETCH(QSize, window);
