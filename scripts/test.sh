@@ -51,28 +51,9 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLULLET_BUILD_TE
   -DLULLET_BUILD_BENCH=ON -DLULLET_WERROR=ON || exit 1
 
 step "Formatting (clang-format, style from .clang-format)"
-if [[ ! -f $repo/.clang-format ]]; then
-  echo ".clang-format is missing at the repository root"
-  failures+=(formatting)
-else
-  dirs=()
-  for d in src tests bench fuzz; do
-    [[ -d $d ]] && dirs+=("$d")
-  done
-  unformatted=()
-  if ((${#dirs[@]} > 0)); then
-    while IFS= read -r -d '' file; do
-      clang-format --style=file --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
-    done < <(find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
-  fi
-  if ((${#unformatted[@]} > 0)); then
-    echo "not formatted (fix with: clang-format -i FILE...):"
-    printf '    %s\n' "${unformatted[@]}"
-    failures+=(formatting)
-  else
-    echo "all sources formatted"
-  fi
-fi
+# The same list of sources and the same check as the build's format-check target; the format
+# target fixes what it reports.
+cmake --build "$build" --target format-check || failures+=(formatting)
 
 step "Build"
 if ! cmake --build "$build"; then
