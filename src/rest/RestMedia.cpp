@@ -1,12 +1,9 @@
 #include "rest/RestMedia.h"
 
-#include "platform/FileListBox.h"
 #include "platform/Paths.h"
 #include "platform/RandomSource.h"
 #include "platform/sound/MediaCommands.h"
 #include "restscreen/RestScreen.h"
-
-#include <QCheckBox>
 
 #include <cmath>
 
@@ -31,44 +28,44 @@ void PlaySound(MediaCommands& media, const QString& path) {
   media.mciExecute(QStringLiteral("play ") + path);
 }
 
-void RestMedia::playSelectedSound(FileListBox& sounds) {
+void RestMedia::playSelectedSound() {
+  const QString name = s_.lists.selectedName(RestMediaSource::List::Sounds);
   // A folder without sounds gives a silent rest.
-  if (sounds.FileName().isEmpty()) return;
-  ShortenPath(s_.state, JoinFolderFile(s_.appFolder, sounds.FileName()));
+  if (name.isEmpty()) return;
+  ShortenPath(s_.state, JoinFolderFile(s_.appFolder, name));
   PlaySound(s_.media, s_.state.ShortSoundPath);
 }
 
+void RestMedia::selectFirstWhenNone(RestMediaSource::List list) {
+  if (s_.lists.selectedName(list).isEmpty() && s_.lists.count(list) > 0) s_.lists.select(list, 0);
+}
+
 void RestMedia::ShowRestScreen() {
-  const MediaControls c = s_.controls();
-  if (c.SoundList && c.SoundList->FileName().isEmpty() && c.SoundList->ListCount() > 0) {
-    c.SoundList->setSelected(0, true);
-  }
-  if (c.ImageList && c.ImageList->FileName().isEmpty() && c.ImageList->ListCount() > 0) {
-    c.ImageList->setSelected(0, true);  // raises ImageList_Click
-  }
-  if (c.Check1 && c.Check1->checkState() == Qt::Checked) {
+  selectFirstWhenNone(RestMediaSource::List::Sounds);
+  selectFirstWhenNone(RestMediaSource::List::Pictures);  // raises ImageList_Click
+  if (s_.lists.randomChoice()) {
     PickRandomMedia();
-  } else if (c.SoundList) {
-    playSelectedSound(*c.SoundList);
+  } else {
+    playSelectedSound();
   }
   s_.restScreen.Show();
 }
 
 void RestMedia::PickRandomMedia() {
-  const MediaControls c = s_.controls();
+  using List = RestMediaSource::List;
   // Two draws a call, the first for the picture and the second for the sound, also when a list is
   // empty, so the sequence of choices does not depend on what the folder holds.
   const float pictureDraw = s_.random.Rnd();
-  if (c.ImageList && c.ImageList->ListCount() > 0) {
-    c.ImageList->setListIndex(randomIndex(c.ImageList->ListCount(), pictureDraw));
-  }
+  const int pictures = s_.lists.count(List::Pictures);
+  if (pictures > 0) s_.lists.select(List::Pictures, randomIndex(pictures, pictureDraw));
   Saver& saver = s_.restScreen.get();
-  saver.showPicture(c.ImageList ? saver.selectedPicturePath() : QString());
+  saver.showPicture(saver.selectedPicturePath());
 
   const float soundDraw = s_.random.Rnd();
-  if (c.SoundList && c.SoundList->ListCount() > 0) {
-    c.SoundList->setListIndex(randomIndex(c.SoundList->ListCount(), soundDraw));
-    playSelectedSound(*c.SoundList);
+  const int sounds = s_.lists.count(List::Sounds);
+  if (sounds > 0) {
+    s_.lists.select(List::Sounds, randomIndex(sounds, soundDraw));
+    playSelectedSound();
   }
 }
 

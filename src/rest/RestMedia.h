@@ -1,27 +1,16 @@
 #pragma once
 
 #include "platform/FormSlot.h"
+#include "rest/RestMediaSource.h"
 #include "startup/AppState.h"
 
 #include <QString>
 
-#include <functional>
-
-class QCheckBox;
-
 namespace lullet {
 
-class FileListBox;
 class MediaCommands;
 class RandomSource;
 class Saver;
-
-// The lists and the check box of the settings window that the rest media come from.
-struct MediaControls {
-  FileListBox* ImageList = nullptr;
-  FileListBox* SoundList = nullptr;
-  QCheckBox* Check1 = nullptr;
-};
 
 // Chooses the picture and the sound of a rest or a preview, starts the sound and shows the rest
 // screen. An empty list or a picture that can't be loaded never stops a rest: the rest screen
@@ -33,8 +22,7 @@ class RestMedia {
     FormSlot<Saver>& restScreen;
     RandomSource& random;
     MediaCommands& media;
-    // The settings window's controls, or empty ones once the window is gone for good.
-    std::function<MediaControls()> controls;
+    RestMediaSource& lists;
     QString appFolder;
   };
 
@@ -45,7 +33,8 @@ class RestMedia {
   void ImageList_Click();
 
  private:
-  void playSelectedSound(FileListBox& sounds);
+  void selectFirstWhenNone(RestMediaSource::List list);
+  void playSelectedSound();
 
   Services s_;
 };

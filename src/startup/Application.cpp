@@ -4,13 +4,10 @@
 #include "mainwindow/HelpFilePath.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
-#include "platform/Paths.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "platform/tray/ShellNotifyIcon.h"
 #include "restscreen/RestScreenRules.h"
-
-#include <QCheckBox>
 
 namespace lullet {
 
@@ -26,67 +23,85 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
       registry_(std::move(quit)),
       units_(Units::forScreen(nullptr)),
       trayRouting_(platform.shell.windows()),
-      lullet_(registry_, errors_,
-              [this] {
-                auto main = std::make_unique<Lullet>(
-                    Lullet::Services{state_, dialogs_, errors_, settings_, shell_, trayRouting_,
-                                     [this] { restMedia_.ShowRestScreen(); },
-                                     [this] { restMedia_.ImageList_Click(); },
-                                     [this] { about_.Show(); }, [this] { showHelp(); }},
-                    units_);
-                connectTimer(*main);
-                return main;
-              }),
-      form1_(registry_, errors_,
-             [this] {
-               return std::make_unique<Form1>(Form1::Services{state_, dialogs_, errors_, settings_,
-                                                              lullet_, [this] { form1_.Unload(); }},
-                                              units_);
-             }),
+      lullet_(registry_, errors_, [this] { return makeMainWindow(); }),
+      form1_(registry_, errors_, [this] { return makeWizard(); }),
       pictureSource_(lullet_),
-      preparer_(RestPicturePreparer::Services{
-          [this] { return CurrentRestPictureKey(pictureSource_, nextRestPicturePath()); },
-          [this] {
-            const QCheckBox* random = mediaControls().Check1;
-            return random && random->checkState() == Qt::Checked;
-          }}),
-      saver_(registry_, errors_,
-             [this] {
-               auto saver = std::make_unique<Saver>(
-                   Saver::Services{state_, dialogs_, errors_, pictureSource_}, units_);
-               saver->setPreparedPicture(
-                   [this](const Picture& loaded) { return preparer_.take(loaded); });
-               return saver;
-             }),
-      about_(registry_, errors_,
-             [this] {
-               return std::make_unique<About>(About::Services{errors_, [this] { about_.Unload(); }},
-                                              units_);
-             }),
-      restMedia_(RestMedia::Services{state_, saver_, random_, media_,
-                                     [this] { return mediaControls(); }, appFolder_}),
-      restTimer_(RestTimer::Services{
-          state_, [this] { restMedia_.ShowRestScreen(); }, [this] { saver_.Unload(); },
-          [this](const QString& caption) {
-            if (Lullet* main = lullet_.loaded()) main->setCaption(caption);
-          },
-          [this](const QString& tip) {
-            if (Lullet* main = lullet_.loaded()) main->setTrayTip(tip);
-          },
-          [this](const QString& text) { dialogs_.MsgBox(text, box::Information); }}) {
+      mediaSource_(lullet_),
+      preparer_(preparerServices()),
+      saver_(registry_, errors_, [this] { return makeRestScreen(); }),
+      about_(registry_, errors_, [this] { return makeAboutWindow(); }),
+      restMedia_(RestMedia::Services{state_, saver_, random_, media_, mediaSource_, appFolder_}),
+      restTimer_(restTimerServices()) {
   // Once the user has chosen to exit, nothing brings the settings window back.
   lullet_.setRetireOnUnload(true);
   lullet_.setAfterUnload([this] { mainWindowClosed(); });
-  saver_.setAfterUnload([this] {
-    lastRestClock_.stop();
-    preparer_.drop();
-    heapTrimmer_.trimSoon();
-  });
+  saver_.setAfterUnload([this] { restScreenClosed(); });
   // A minute is ample for the largest photo, and short enough not to hold its pixels for long.
   restTimer_.setRestComing([this] { preparer_.prepare(); }, 60);
   lastRestClock_.setInterval(1000);
-  QObject::connect(&lastRestClock_, &QTimer::timeout,
-                   [this] { errors_.run([this] { restTimer_.Timer1_Timer(); }); });
+  QObject::connect(&lastRestClock_, &QTimer::timeout, [this] { tick(); });
+}
+
+std::unique_ptr<Lullet> Application::makeMainWindow() {
+  auto main = std::make_unique<Lullet>(
+      Lullet::Services{state_, dialogs_, errors_, settings_, shell_, trayRouting_,
+                       [this] { restMedia_.ShowRestScreen(); },
+                       [this] { restMedia_.ImageList_Click(); }, [this] { about_.Show(); },
+                       [this] { showHelp(); }},
+      units_);
+  connectTimer(*main);
+  return main;
+}
+
+std::unique_ptr<Form1> Application::makeWizard() {
+  return std::make_unique<Form1>(
+      Form1::Services{state_, dialogs_, errors_, settings_, lullet_, [this] { form1_.Unload(); }},
+      units_);
+}
+
+std::unique_ptr<Saver> Application::makeRestScreen() {
+  auto saver =
+      std::make_unique<Saver>(Saver::Services{state_, dialogs_, errors_, pictureSource_}, units_);
+  saver->setPreparedPicture([this](const Picture& loaded) { return preparer_.take(loaded); });
+  return saver;
+}
+
+std::unique_ptr<About> Application::makeAboutWindow() {
+  return std::make_unique<About>(About::Services{errors_, [this] { about_.Unload(); }}, units_);
+}
+
+RestPicturePreparer::Services Application::preparerServices() {
+  return RestPicturePreparer::Services{
+      [this] { return CurrentRestPictureKey(pictureSource_, mediaSource_.nextPicturePath()); },
+      [this] { return mediaSource_.randomChoice(); }};
+}
+
+RestTimer::Services Application::restTimerServices() {
+  return RestTimer::Services{
+      state_,
+      [this] { restMedia_.ShowRestScreen(); },
+      [this] { saver_.Unload(); },
+      [this](const QString& caption) { setCaption(caption); },
+      [this](const QString& tip) { setTrayTip(tip); },
+      [this](const QString& text) { dialogs_.MsgBox(text, box::Information); }};
+}
+
+void Application::setCaption(const QString& caption) {
+  if (Lullet* main = lullet_.loaded()) main->setCaption(caption);
+}
+
+void Application::setTrayTip(const QString& tip) {
+  if (Lullet* main = lullet_.loaded()) main->setTrayTip(tip);
+}
+
+void Application::tick() {
+  errors_.run([this] { restTimer_.Timer1_Timer(); });
+}
+
+void Application::restScreenClosed() {
+  lastRestClock_.stop();
+  preparer_.drop();
+  heapTrimmer_.trimSoon();
 }
 
 void Application::showHelp() {
@@ -95,8 +110,7 @@ void Application::showHelp() {
 }
 
 void Application::connectTimer(Lullet& main) {
-  QObject::connect(&main, &Lullet::Timer1_Timer, &main,
-                   [this] { errors_.run([this] { restTimer_.Timer1_Timer(); }); });
+  QObject::connect(&main, &Lullet::Timer1_Timer, &main, [this] { tick(); });
 }
 
 void Application::mainWindowClosed() {
@@ -108,21 +122,6 @@ void Application::mainWindowClosed() {
     // Anything else on the rest screen closes with the program.
     saver_.Unload();
   }
-}
-
-QString Application::nextRestPicturePath() {
-  const FileListBox* images = mediaControls().ImageList;
-  if (!images) return QString();
-  QString file = images->FileName();
-  // A rest with nothing selected selects the first picture.
-  if (file.isEmpty() && images->ListCount() > 0) file = images->List(0);
-  return file.isEmpty() ? QString() : JoinFolderFile(images->Path(), file);
-}
-
-MediaControls Application::mediaControls() {
-  Lullet* main = lullet_.tryGet();
-  if (!main) return MediaControls{};
-  return MediaControls{main->ImageList, main->SoundList, main->Check1};
 }
 
 void Application::Main() {

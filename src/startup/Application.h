@@ -15,6 +15,7 @@
 #include "settings/SettingsFile.h"
 #include "startup/AppState.h"
 #include "startup/FirstRunWizard.h"
+#include "startup/MainWindowMediaSource.h"
 #include "startup/MainWindowPictureSource.h"
 #include "tray/mSysTray.h"
 
@@ -65,7 +66,6 @@ class Application {
   FormSlot<Form1>& form1() { return form1_; }
   FormSlot<Saver>& saver() { return saver_; }
   FormSlot<About>& about() { return about_; }
-  RestMedia& restMedia() { return restMedia_; }
   RestTimer& restTimer() { return restTimer_; }
   // Counts a protected rest that is still on the screen after the settings window has closed.
   const QTimer& lastRestClock() const { return lastRestClock_; }
@@ -85,9 +85,19 @@ class Application {
   void loadSettingsIntoControls();
   void startUpFailed();
   void refuseToStart(const SettingsUnreadable& unreadable);
-  // The picture the next rest shows when it is not chosen at random.
-  QString nextRestPicturePath();
-  MediaControls mediaControls();
+  // The forms, each made on its first reference.
+  std::unique_ptr<Lullet> makeMainWindow();
+  std::unique_ptr<Form1> makeWizard();
+  std::unique_ptr<Saver> makeRestScreen();
+  std::unique_ptr<About> makeAboutWindow();
+  RestPicturePreparer::Services preparerServices();
+  RestTimer::Services restTimerServices();
+  // The countdown in the settings window's caption and the tray icon's tooltip, while it is there.
+  void setCaption(const QString& caption);
+  void setTrayTip(const QString& tip);
+  // One tick of the rest clock, from the settings window's timer or the last rest's clock.
+  void tick();
+  void restScreenClosed();
   void connectTimer(Lullet& main);
   void mainWindowClosed();
   void showHelp();
@@ -108,6 +118,7 @@ class Application {
   FormSlot<Lullet> lullet_;
   FormSlot<Form1> form1_;
   MainWindowPictureSource pictureSource_;
+  MainWindowMediaSource mediaSource_;
   // The next rest's picture, decoded ahead of it.
   RestPicturePreparer preparer_;
   FormSlot<Saver> saver_;

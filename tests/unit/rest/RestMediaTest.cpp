@@ -33,6 +33,20 @@ struct ListSource : RestScreenSource {
   Int16 wallpaperImage() override { return kFalse; }
 };
 
+// The lists and the box as the settings window has them.
+struct Lists : RestMediaSource {
+  FileListBox& images;
+  FileListBox& sounds;
+  QCheckBox& check;
+  Lists(FileListBox& imageList, FileListBox& soundList, QCheckBox& checkBox)
+      : images(imageList), sounds(soundList), check(checkBox) {}
+  FileListBox& box(List list) { return list == List::Pictures ? images : sounds; }
+  int count(List list) override { return box(list).ListCount(); }
+  QString selectedName(List list) override { return box(list).FileName(); }
+  void select(List list, int index) override { box(list).setListIndex(index); }
+  bool randomChoice() override { return check.checkState() == Qt::Checked; }
+};
+
 QString quoted(const QString& path) { return u'"' + path + u'"'; }
 
 }  // namespace
@@ -49,6 +63,7 @@ class RestMediaTest : public QObject {
   FileListBox images;
   FileListBox sounds;
   QCheckBox check;
+  Lists lists{images, sounds, check};
   ListSource source;
   std::unique_ptr<FormRegistry> registry;
   std::unique_ptr<FormSlot<Saver>> saver;
@@ -86,11 +101,7 @@ class RestMediaTest : public QObject {
                                      Units(96, 96));
     });
     rest = std::make_unique<RestMedia>(
-        RestMedia::Services{state, *saver, random, media,
-                            [this] {
-                              return MediaControls{&images, &sounds, &check};
-                            },
-                            folder->path()});
+        RestMedia::Services{state, *saver, random, media, lists, folder->path()});
     clicks = 0;
     images.disconnect(this);
     connect(&images, &FileListBox::Click, this, [this] {
@@ -173,11 +184,8 @@ class RestMediaTest : public QObject {
     test::FakeSoundOutput::Log log;
     log.available = outputAvailable;
     QtMediaCommands realMedia(soundDialogs, std::make_unique<test::FakeSoundOutput>(log));
-    RestMedia withRealMedia(RestMedia::Services{state, *saver, random, realMedia,
-                                                [this] {
-                                                  return MediaControls{&images, &sounds, &check};
-                                                },
-                                                folder->path()});
+    RestMedia withRealMedia(
+        RestMedia::Services{state, *saver, random, realMedia, lists, folder->path()});
     QList<bool> restScreenUpWhenBoxOpened;
     soundDialogs.whileOpen = [&] { restScreenUpWhenBoxOpened.append(saver->get().isVisible()); };
 

@@ -1,5 +1,6 @@
 // The rest clock, tick by tick: the timeline, the texts, and rests cut short.
 #include "rest/RestTimer.h"
+#include "unit/rest/FakeRestScreen.h"
 
 #include <QtTest>
 
@@ -9,24 +10,20 @@ namespace {
 
 struct Clock {
   AppState state;
-  int restScreensShown = 0;
-  int restScreensUnloaded = 0;
+  test::FakeRestScreen screen{state};
   QString caption = QStringLiteral("Lullet");
   QString tip;
   QStringList told;
   bool failShow = false;
-  RestTimer timer{RestTimer::Services{
-      state,
-      [this] {
-        ++restScreensShown;
-        if (failShow) throw std::runtime_error("no screen");
-      },
-      [this] {
-        ++restScreensUnloaded;
-        state.Resting = kFalse;  // what the rest screen's unload does
-      },
-      [this](const QString& text) { caption = text; }, [this](const QString& text) { tip = text; },
-      [this](const QString& text) { told.append(text); }}};
+  RestTimer timer{RestTimer::Services{state,
+                                      [this] {
+                                        screen.show();
+                                        if (failShow) throw std::runtime_error("no screen");
+                                      },
+                                      [this] { screen.unload(); },
+                                      [this](const QString& text) { caption = text; },
+                                      [this](const QString& text) { tip = text; },
+                                      [this](const QString& text) { told.append(text); }}};
 
   Clock(int restAfter, int restFor) {
     state.ShowCountdown = kTrue;
@@ -89,8 +86,8 @@ class RestTimerTest : public QObject {
     QCOMPARE(clock.caption, caption);
     QCOMPARE(clock.tip,
              caption.startsWith(QLatin1String("Take")) ? "Lullet : " + caption : caption);
-    QCOMPARE(clock.restScreensShown, shown);
-    QCOMPARE(clock.restScreensUnloaded, unloaded);
+    QCOMPARE(clock.screen.shown, shown);
+    QCOMPARE(clock.screen.unloaded, unloaded);
   }
 
   void thirtyAndOne() {
@@ -99,9 +96,9 @@ class RestTimerTest : public QObject {
     QCOMPARE(clock.caption, QStringLiteral("Take a break in 29:59 Minutes"));
     QCOMPARE(clock.tip, QStringLiteral("Lullet : Take a break in 29:59 Minutes"));
     clock.runTo(1800);
-    QCOMPARE(clock.restScreensShown, 0);
+    QCOMPARE(clock.screen.shown, 0);
     clock.runTo(1801);
-    QCOMPARE(clock.restScreensShown, 1);
+    QCOMPARE(clock.screen.shown, 1);
     QCOMPARE(clock.tip, QStringLiteral("Resting Now...."));
     clock.runTo(1861);
     QCOMPARE(clock.state.Resting, kTrue);
@@ -109,9 +106,33 @@ class RestTimerTest : public QObject {
     QCOMPARE(clock.state.Resting, kFalse);
     QCOMPARE(clock.caption, QStringLiteral("Take a break in 29:60 Minutes"));
     clock.runTo(3662);
-    QCOMPARE(clock.restScreensShown, 1);
+    QCOMPARE(clock.screen.shown, 1);
     clock.runTo(3663);
-    QCOMPARE(clock.restScreensShown, 2);
+    QCOMPARE(clock.screen.shown, 2);
+  }
+
+  // A protected rest screen refuses to close while the rest is on, so the clock ends the rest
+  // before it unloads the screen: the rest ends on its tick in either mode.
+  void restEndsOnTimeWhetherProtectedOrNot_data() {
+    QTest::addColumn<QString>("protectedMode");
+    QTest::newRow("protected") << "True";
+    QTest::newRow("not protected") << "False";
+  }
+  void restEndsOnTimeWhetherProtectedOrNot() {
+    QFETCH(QString, protectedMode);
+    Clock clock(1, 2);
+    clock.state.ProtectedMode = protectedMode;
+    clock.runTo(181);
+    QCOMPARE(clock.state.Resting, kTrue);
+    QCOMPARE(clock.screen.unloaded, 0);
+    clock.runTo(182);
+    QCOMPARE(clock.state.Resting, kFalse);
+    QCOMPARE(clock.screen.unloaded, 1);
+    QCOMPARE(clock.screen.refused, 0);
+    QCOMPARE(clock.caption, QStringLiteral("Take a break in 0:60 Minutes"));
+    clock.runTo(243);
+    QCOMPARE(clock.screen.shown, 2);
+    QCOMPARE(clock.state.Resting, kTrue);
   }
 
   void restClosedEarlyIsFollowedByAFullWorkPhase() {
@@ -123,18 +144,18 @@ class RestTimerTest : public QObject {
     clock.runTo(151);
     QCOMPARE(clock.caption, QStringLiteral("Take a break in 1:59 Minutes"));
     clock.runTo(150 + 120);
-    QCOMPARE(clock.restScreensShown, 1);
+    QCOMPARE(clock.screen.shown, 1);
     clock.runTo(150 + 121);
-    QCOMPARE(clock.restScreensShown, 2);
+    QCOMPARE(clock.screen.shown, 2);
   }
 
   void loweringTheWorkIntervalBelowTheCountStartsTheRestAtOnce() {
     Clock clock(10, 1);
     clock.runTo(60 * 5 + 1);  // five whole minutes counted
-    QCOMPARE(clock.restScreensShown, 0);
+    QCOMPARE(clock.screen.shown, 0);
     clock.state.RestAfterMinutes = 3;
     clock.runTo(60 * 5 + 2);
-    QCOMPARE(clock.restScreensShown, 1);
+    QCOMPARE(clock.screen.shown, 1);
     QCOMPARE(clock.state.Resting, kTrue);
   }
 
@@ -152,8 +173,8 @@ class RestTimerTest : public QObject {
     int shown = 0;
     while (restAt.size() < 3) {
       clock.runTo(clock.ticks + 1);
-      if (clock.restScreensShown != shown) {
-        shown = clock.restScreensShown;
+      if (clock.screen.shown != shown) {
+        shown = clock.screen.shown;
         restAt.append(clock.ticks);
       }
     }
@@ -172,7 +193,7 @@ class RestTimerTest : public QObject {
     QCOMPARE(told, 1);
     clock.runTo(60 * 5 + 30);
     QCOMPARE(told, 1);
-    QCOMPARE(clock.restScreensShown, 0);
+    QCOMPARE(clock.screen.shown, 0);
   }
 
   void failedRestScreenStillRunsTheRestAndTellsOnce() {
@@ -183,10 +204,10 @@ class RestTimerTest : public QObject {
     clock.runTo(122);
     QCOMPARE(clock.state.Resting, kFalse);
     clock.runTo(183);
-    QCOMPARE(clock.restScreensShown, 2);
+    QCOMPARE(clock.screen.shown, 2);
     QCOMPARE(clock.told.size(), 1);
   }
 };
 
-QTEST_MAIN(RestTimerTest)
+QTEST_GUILESS_MAIN(RestTimerTest)
 #include "RestTimerTest.moc"

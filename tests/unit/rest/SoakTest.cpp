@@ -3,6 +3,7 @@
 // start.
 #include "platform/RuntimeError.h"
 #include "rest/RestTimer.h"
+#include "unit/rest/FakeRestScreen.h"
 
 #include <QFile>
 #include <QtTest>
@@ -47,15 +48,20 @@ class SoakTest : public QObject {
   void sevenDaysOfTicks_data() {
     QTest::addColumn<int>("restAfter");
     QTest::addColumn<int>("restFor");
-    QTest::newRow("30 and 1") << 30 << 1;
-    QTest::newRow("1 and 1") << 1 << 1;
-    QTest::newRow("59 and 59") << 59 << 59;  // the largest counts the program accepts
+    QTest::addColumn<QString>("protectedMode");
+    QTest::newRow("30 and 1") << 30 << 1 << "False";
+    QTest::newRow("1 and 1") << 1 << 1 << "False";
+    QTest::newRow("1 and 1, protected") << 1 << 1 << "True";
+    // The largest counts the program accepts.
+    QTest::newRow("59 and 59") << 59 << 59 << "False";
   }
   void sevenDaysOfTicks() {
     QFETCH(int, restAfter);
     QFETCH(int, restFor);
+    QFETCH(QString, protectedMode);
     AppState state;
     state.ShowCountdown = kTrue;
+    state.ProtectedMode = protectedMode;
     state.RestAfterMinutes = static_cast<Int16>(restAfter);
     state.RestForMinutes = static_cast<Int16>(restFor);
     int tick = 0;
@@ -63,11 +69,14 @@ class SoakTest : public QObject {
     int unloadedOn = 0;
     QString caption;
     QString tip;
+    test::FakeRestScreen screen(state);
     RestTimer timer(RestTimer::Services{state,
-                                        [&] { shownOn = tick; },
                                         [&] {
-                                          unloadedOn = tick;
-                                          state.Resting = kFalse;  // the rest screen's unload
+                                          screen.show();
+                                          shownOn = tick;
+                                        },
+                                        [&] {
+                                          if (screen.unload()) unloadedOn = tick;
                                         },
                                         [&](const QString& text) { caption = text; },
                                         [&](const QString& text) { tip = text; },
@@ -131,6 +140,7 @@ class SoakTest : public QObject {
       }
     }
 
+    QCOMPARE(screen.refused, 0);
     const int cycle = 60 * (restAfter + restFor) + 2;
     QCOMPARE(rests, (kSevenDaysOfTicks - 60 * restAfter - 1) / cycle + 1);
     QVERIFY2(tip == caption || tip == QStringLiteral("Lullet : ") + caption, qPrintable(tip));

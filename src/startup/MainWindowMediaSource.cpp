@@ -1,0 +1,45 @@
+#include "startup/MainWindowMediaSource.h"
+
+#include "mainwindow/MainWindow.h"
+#include "platform/FileListBox.h"
+#include "platform/Paths.h"
+
+#include <QCheckBox>
+
+namespace lullet {
+
+FileListBox* MainWindowMediaSource::listBox(List list) {
+  Lullet* main = mainWindow_.tryGet();
+  if (!main) return nullptr;
+  return list == List::Pictures ? main->ImageList : main->SoundList;
+}
+
+int MainWindowMediaSource::count(List list) {
+  const FileListBox* box = listBox(list);
+  return box ? box->ListCount() : 0;
+}
+
+QString MainWindowMediaSource::selectedName(List list) {
+  const FileListBox* box = listBox(list);
+  return box ? box->FileName() : QString();
+}
+
+void MainWindowMediaSource::select(List list, int index) {
+  if (FileListBox* box = listBox(list)) box->setListIndex(index);
+}
+
+bool MainWindowMediaSource::randomChoice() {
+  const Lullet* main = mainWindow_.tryGet();
+  return main && main->Check1->checkState() == Qt::Checked;
+}
+
+QString MainWindowMediaSource::nextPicturePath() {
+  const FileListBox* images = listBox(List::Pictures);
+  if (!images) return QString();
+  QString file = images->FileName();
+  // A rest with nothing selected selects the first picture.
+  if (file.isEmpty() && images->ListCount() > 0) file = images->List(0);
+  return file.isEmpty() ? QString() : JoinFolderFile(images->Path(), file);
+}
+
+}  // namespace lullet
