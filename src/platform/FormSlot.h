@@ -43,7 +43,6 @@ class FormSlot {
   // The form when it is loaded, without creating it.
   T* loaded() const { return form_.data(); }
   bool isLoaded() const { return !form_.isNull(); }
-  bool isRetired() const { return retired_; }
 
   // Shows the form, modeless; creates it first when needed.
   void Show() { get().Show(); }

@@ -30,7 +30,6 @@ class Units {
   void place(QWidget& widget, double left, double top, double width, double height) const;
 
   double pixelsPerHimetricX() const { return dpiX_ / 2540.0; }
-  double pixelsPerHimetricY() const { return dpiY_ / 2540.0; }
 
  private:
   double dpiX_;
