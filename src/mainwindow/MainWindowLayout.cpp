@@ -20,6 +20,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 
 namespace lullet {
 
@@ -33,21 +35,51 @@ QFont arial(double points, bool bold = false, bool underline = false) {
   return font;
 }
 
-template <typename W, typename... Args>
-W* make(QWidget* parent, const QString& name, const Units& units, QRect twips, Args&&... args) {
-  auto* widget = new W(std::forward<Args>(args)..., parent);
-  widget->setObjectName(name);
-  units.place(*widget, twips.x(), twips.y(), twips.width(), twips.height());
-  return widget;
+// The class made for a control kept as a W*: option buttons and check boxes wrap their captions.
+template <typename W>
+using Made = std::conditional_t<std::is_same_v<W, QRadioButton>, OptionButton,
+                                std::conditional_t<std::is_same_v<W, QCheckBox>, CheckBox, W>>;
+
+// Controls with a caption take it as they are made.
+template <typename W>
+W* create(QWidget* parent, const QString& caption) {
+  if constexpr (std::is_constructible_v<Made<W>, const QString&, QWidget*>) {
+    return new Made<W>(caption, parent);
+  } else {
+    return new Made<W>(parent);
+  }
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const Units& units, int top,
-                        const QString& caption, const QString& tooltip) {
-  auto* button = make<QPushButton>(parent, name, units, QRect(5160, top, 1575, 375), caption);
-  button->setToolTip(tooltip);
-  button->setAutoDefault(false);
-  return button;
-}
+// The member a control is kept in; its type says what kind of control to make.
+class Slot {
+ public:
+  template <typename W>
+  Slot(W*& member)  // implicit: a table row names the member alone
+      : make_([&member](QWidget* parent, const QString& caption) -> QWidget* {
+          return member = create<W>(parent, caption);
+        }) {}
+
+  QWidget* make(QWidget* parent, const QString& caption) const { return make_(parent, caption); }
+
+ private:
+  std::function<QWidget*(QWidget*, const QString&)> make_;
+};
+
+// The container a control goes in; Frame1 and Frame2 are made by earlier rows.
+enum class In { Form, Frame1, Frame2 };
+
+// A control's own font; Inherited takes its container's.
+enum class Font { Inherited, Heading, Group, Label, Plain };
+
+struct Control {
+  Slot slot;
+  In parent;
+  const char* name;
+  int left, top, width, height;  // twips
+  const char* caption;           // a text field's text
+  const char* tooltip;
+  Font font;
+};
 
 }  // namespace
 
@@ -63,22 +95,68 @@ Lullet::Lullet(Services services, const Units& units) : services_(services) {
 }
 
 void Lullet::buildControls(const Units& units) {
+  // Rows are made in order, each over the ones before: the picture options lie over Frame2.
+  const Control controls[] = {
+      {Label3[0], In::Form, "Label3(0)", 0, 0, 1215, 375, "Images.", "", Font::Heading},
+      {Label3[1], In::Form, "Label3(1)", 2520, 0, 1215, 375, "Sounds.", "", Font::Heading},
+      {ImageList, In::Form, "ImageList", 0, 360, 2415, 1845, "", "", Font::Inherited},
+      {SoundList, In::Form, "SoundList", 2520, 360, 2415, 1845, "", "", Font::Inherited},
+      {Frame1, In::Form, "Frame1", 0, 2160, 4935, 1695, "Options", "", Font::Group},
+      {Frame2, In::Frame1, "Frame2", 3120, 0, 1815, 1695, "", "", Font::Inherited},
+      {Line1, In::Frame2, "Line1", 240, 945, 1320, 30, "", "", Font::Inherited},
+      {Label1[0], In::Frame1, "Label1(0)", 120, 480, 975, 375, "Rest after", "", Font::Label},
+      {Label1[1], In::Frame1, "Label1(1)", 2760, 480, 375, 375, "min", "", Font::Label},
+      {Label1[2], In::Frame1, "Label1(2)", 120, 1080, 975, 375, "Rest for", "", Font::Label},
+      {Label1[3], In::Frame1, "Label1(3)", 2760, 1080, 375, 255, "min", "", Font::Label},
+      {RestAfter, In::Frame1, "RestAfter", 1320, 480, 975, 375, "1",
+       "Use the arrows on the right to change the amount of time between each rest.", Font::Plain},
+      {VScroll1, In::Frame1, "VScroll1", 2400, 480, 255, 375, "", "", Font::Inherited},
+      {RestFor, In::Frame1, "RestFor", 1320, 1080, 975, 375, "1",
+       "Use the arrows on the right to change the length of each rest period. ", Font::Plain},
+      {VScroll2, In::Frame1, "VScroll2", 2400, 1080, 255, 375, "", "", Font::Inherited},
+      {Option1, In::Frame1, "Option1", 3240, 240, 1575, 255, "Center Image", "", Font::Plain},
+      {Option2, In::Frame1, "Option2", 3240, 480, 1575, 375, "Wallpaper Image", "", Font::Plain},
+      {Check1, In::Frame1, "Check1", 3240, 1080, 1575, 555, "Randomly select images and sounds", "",
+       Font::Plain},
+      {Frame3, In::Form, "Frame3", 5040, 240, 1815, 3615, "", "", Font::Inherited},
+      {Command4, In::Form, "Command4", 5160, 480, 1575, 375, "Enter Password",
+       "Click here to enter the password that will allow you to change the settings.",
+       Font::Inherited},
+      {Command5, In::Form, "Command5", 5160, 960, 1575, 375, "Save Settings",
+       "Saves the current settings", Font::Inherited},
+      {Command1, In::Form, "Command1", 5160, 1440, 1575, 375, "Preview",
+       "Click here to preview your current settings.", Font::Inherited},
+      {Command3, In::Form, "Command3", 5160, 1920, 1575, 375, "About ", "Info about RSI/OOS Lullet",
+       Font::Inherited},
+      {Command2, In::Form, "Command2", 5160, 2880, 1575, 375, "Minimize",
+       "Click here to return 'Lullet' to the Windows System Tray.", Font::Inherited},
+      {Command7, In::Form, "Command7", 5160, 3360, 1575, 375, "Help", "Open the RSI/OOS Help.",
+       Font::Inherited},
+  };
+
   // Children of Frame1 would inherit its underlined caption font; give them the plain one.
   QFont plain = QApplication::font();
   plain.setUnderline(false);
   plain.setBold(false);
+  // In the order of Font.
+  const QFont fonts[] = {{}, arial(12, true), arial(9, false, true), arial(9.75), plain};
 
-  Label3[0] = make<QLabel>(this, QStringLiteral("Label3(0)"), units, QRect(0, 0, 1215, 375),
-                           QStringLiteral("Images."));
-  Label3[1] = make<QLabel>(this, QStringLiteral("Label3(1)"), units, QRect(2520, 0, 1215, 375),
-                           QStringLiteral("Sounds."));
-  for (QLabel* label : Label3) label->setFont(arial(12, true));
+  for (const Control& c : controls) {
+    QWidget* parent = this;
+    if (c.parent == In::Frame1) parent = Frame1;
+    if (c.parent == In::Frame2) parent = Frame2;
+    const QString caption = QString::fromLatin1(c.caption);
+    QWidget* widget = c.slot.make(parent, caption);
+    widget->setObjectName(QString::fromLatin1(c.name));
+    units.place(*widget, c.left, c.top, c.width, c.height);
+    if (c.font != Font::Inherited) widget->setFont(fonts[static_cast<int>(c.font)]);
+    if (*c.tooltip) widget->setToolTip(QString::fromLatin1(c.tooltip));
+    if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(false);
+    // Not a change: the fields are built holding their text.
+    if (auto* field = qobject_cast<TextField*>(widget)) field->QLineEdit::setText(caption);
+  }
 
-  ImageList =
-      make<FileListBox>(this, QStringLiteral("ImageList"), units, QRect(0, 360, 2415, 1845));
   ImageList->setPattern(QStringLiteral("\"*.jpg;*.bmp;*.wmf\""));
-  SoundList =
-      make<FileListBox>(this, QStringLiteral("SoundList"), units, QRect(2520, 360, 2415, 1845));
   SoundList->setPattern(QStringLiteral("*.wav"));
   for (FileListBox* list : {ImageList, SoundList}) {
     // The scroll-bar colour of the desktop's scheme.
@@ -86,76 +164,12 @@ void Lullet::buildControls(const Units& units) {
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     list->setPalette(palette);
   }
-
-  Frame1 = make<QGroupBox>(this, QStringLiteral("Frame1"), units, QRect(0, 2160, 4935, 1695),
-                           QStringLiteral("Options"));
-  Frame1->setFont(arial(9, false, true));
-
-  Frame2 = make<QFrame>(Frame1, QStringLiteral("Frame2"), units, QRect(3120, 0, 1815, 1695));
-  Frame2->setFrameShape(QFrame::StyledPanel);
-  Line1 = make<QFrame>(Frame2, QStringLiteral("Line1"), units, QRect(240, 945, 1320, 30));
+  for (QFrame* panel : {Frame2, Frame3}) panel->setFrameShape(QFrame::StyledPanel);
   Line1->setFrameShape(QFrame::HLine);
   Line1->setFrameShadow(QFrame::Sunken);
-
-  const QString labelTexts[4] = {QStringLiteral("Rest after"), QStringLiteral("min"),
-                                 QStringLiteral("Rest for"), QStringLiteral("min")};
-  const QRect labelPlaces[4] = {QRect(120, 480, 975, 375), QRect(2760, 480, 375, 375),
-                                QRect(120, 1080, 975, 375), QRect(2760, 1080, 375, 255)};
-  for (int i = 0; i < 4; ++i) {
-    Label1[i] = make<QLabel>(Frame1, QStringLiteral("Label1(%1)").arg(i), units, labelPlaces[i],
-                             labelTexts[i]);
-    Label1[i]->setFont(arial(9.75));
-    Label1[i]->setAttribute(Qt::WA_TranslucentBackground);
-  }
-
-  RestAfter =
-      make<TextField>(Frame1, QStringLiteral("RestAfter"), units, QRect(1320, 480, 975, 375));
-  RestAfter->setToolTip(QStringLiteral(
-      "Use the arrows on the right to change the amount of time between each rest."));
-  VScroll1 = make<ScrollBar>(Frame1, QStringLiteral("VScroll1"), units, QRect(2400, 480, 255, 375));
-  RestFor = make<TextField>(Frame1, QStringLiteral("RestFor"), units, QRect(1320, 1080, 975, 375));
-  RestFor->setToolTip(
-      QStringLiteral("Use the arrows on the right to change the length of each rest period. "));
-  VScroll2 =
-      make<ScrollBar>(Frame1, QStringLiteral("VScroll2"), units, QRect(2400, 1080, 255, 375));
-  for (TextField* field : {RestAfter, RestFor}) {
-    field->setFont(plain);
-    field->setLocked(true);
-    // Not a change: the fields are built holding "1".
-    field->QLineEdit::setText(QStringLiteral("1"));
-  }
-
-  Option1 = make<OptionButton>(Frame1, QStringLiteral("Option1"), units,
-                               QRect(3240, 240, 1575, 255), QStringLiteral("Center Image"));
-  Option2 = make<OptionButton>(Frame1, QStringLiteral("Option2"), units,
-                               QRect(3240, 480, 1575, 375), QStringLiteral("Wallpaper Image"));
-  Check1 = make<CheckBox>(Frame1, QStringLiteral("Check1"), units, QRect(3240, 1080, 1575, 555),
-                          QStringLiteral("Randomly select images and sounds"));
+  for (QLabel* label : Label1) label->setAttribute(Qt::WA_TranslucentBackground);
+  for (TextField* field : {RestAfter, RestFor}) field->setLocked(true);
   Option1->setChecked(true);
-  for (QWidget* widget : std::initializer_list<QWidget*>{Option1, Option2, Check1}) {
-    widget->setFont(plain);
-    widget->raise();
-  }
-
-  Frame3 = make<QFrame>(this, QStringLiteral("Frame3"), units, QRect(5040, 240, 1815, 3615));
-  Frame3->setFrameShape(QFrame::StyledPanel);
-
-  Command4 =
-      makeButton(this, QStringLiteral("Command4"), units, 480, QStringLiteral("Enter Password"),
-                 QStringLiteral("Click here to enter the password that will allow you to "
-                                "change the settings."));
-  Command5 =
-      makeButton(this, QStringLiteral("Command5"), units, 960, QStringLiteral("Save Settings"),
-                 QStringLiteral("Saves the current settings"));
-  Command1 = makeButton(this, QStringLiteral("Command1"), units, 1440, QStringLiteral("Preview"),
-                        QStringLiteral("Click here to preview your current settings."));
-  Command3 = makeButton(this, QStringLiteral("Command3"), units, 1920, QStringLiteral("About "),
-                        QStringLiteral("Info about RSI/OOS Lullet"));
-  Command2 =
-      makeButton(this, QStringLiteral("Command2"), units, 2880, QStringLiteral("Minimize"),
-                 QStringLiteral("Click here to return 'Lullet' to the Windows System Tray."));
-  Command7 = makeButton(this, QStringLiteral("Command7"), units, 3360, QStringLiteral("Help"),
-                        QStringLiteral("Open the RSI/OOS Help."));
 
   // The places are fixed; a caption that the desktop's font makes too wide for its place gets a
   // smaller font instead of being cut off.
