@@ -13,7 +13,9 @@
 #include "platform/WindowSystem.h"
 #include "tray/cSysTray.h"
 
+#include <QBackingStore>
 #include <QPushButton>
+#include <QTimer>
 
 namespace lullet {
 
@@ -59,6 +61,16 @@ void Lullet::showEvent(QShowEvent* event) {
   // The window is not mapped yet when the show event arrives, so the hint goes in as a property.
   setSkipTaskbar(*this, trayIconShown(), false);
   Form::showEvent(event);
+}
+
+void Lullet::hideEvent(QHideEvent* event) {
+  Form::hideEvent(event);
+  // A hidden window keeps its full-size backing store (shared memory with the X server, a
+  // buffer on Wayland) for as long as the program runs, which is mostly hidden. Shrinking it
+  // frees that; the next paint after a show sizes it to the window again.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible() && backingStore()) backingStore()->resize(QSize(1, 1));
+  });
 }
 
 void Lullet::Command1_Click() {

@@ -110,6 +110,7 @@ class Lullet : public Form {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void buildControls(const Units& units);

@@ -13,6 +13,7 @@
 #include "tray/mSysTray.h"
 #include "unit/tray/RecordingShell.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -166,6 +167,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.windowTitle(), QStringLiteral("Take a break in 0:58 Minutes"));
     QTest::qWait(50);
     QCOMPARE(counter.paints, 0);
+  }
+
+  // Hidden, the window gives back its window-sized backing store; shown again, it has it back.
+  void hiddenWindowGivesBackItsBackingStore() {
+    Lullet& w = window();
+    w.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE(w.backingStore()->size(), w.size());
+    w.hide();
+    QTRY_COMPARE(w.backingStore()->size(), QSize(1, 1));
+    w.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE(w.backingStore()->size(), w.size());
   }
 
   void tabOrder() {
