@@ -1,0 +1,104 @@
+// The rest media read and select the settings window's own lists and box, and find none once the
+// window is gone for good.
+#include "platform/FileListBox.h"
+#include "platform/QtHelpOpener.h"
+#include "startup/Application.h"
+#include "startup/MainWindowMediaSource.h"
+#include "support/RecordingMedia.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SettingsLines.h"
+#include "support/TempAppFolder.h"
+#include "unit/tray/RecordingShell.h"
+
+#include <QCheckBox>
+#include <QtTest>
+
+using namespace lullet;
+using List = RestMediaSource::List;
+
+class MainWindowMediaSourceTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::TempAppFolder> folder;
+  test::ScriptedDialogs dialogs;
+  test::RecordingMedia media;
+  test::RecordingShell shell;
+  QtHelpOpener help{[](const QUrl&) { return false; }};
+  test::ScriptedRandom random;
+  std::unique_ptr<Application> app;
+  std::unique_ptr<MainWindowMediaSource> source;
+
+  Lullet& main() { return app->lullet().get(); }
+
+ private slots:
+  void init() {
+    folder = std::make_unique<test::TempAppFolder>();
+    shell.available = true;
+    for (const char* name : {"b.bmp", "a.bmp"}) {
+      QImage image(4, 3, QImage::Format_RGB32);
+      image.fill(Qt::darkGreen);
+      QVERIFY(image.save(folder->filePath(QString::fromLatin1(name)), "BMP"));
+    }
+    QVERIFY(folder->writeBytes(QStringLiteral("bell.wav"), "RIFF"));
+    QVERIFY(folder->writeBytes(QStringLiteral("Options.dat"),
+                               test::settingsBytes({"False", "", "30", "1"})));
+    app = std::make_unique<Application>(
+        folder->path(), PlatformServices{dialogs, shell, media, random, help}, [] {});
+    app->Main();
+    source = std::make_unique<MainWindowMediaSource>(app->lullet());
+  }
+  void cleanup() {
+    source.reset();
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void readsAndSelectsTheWindowsLists() {
+    QCOMPARE(source->count(List::Pictures), 2);
+    QCOMPARE(source->count(List::Sounds), 1);
+    QCOMPARE(source->selectedName(List::Pictures), QString());
+    source->select(List::Pictures, 1);
+    QCOMPARE(main().ImageList->FileName(), QStringLiteral("b.bmp"));
+    QCOMPARE(source->selectedName(List::Pictures), QStringLiteral("b.bmp"));
+    source->select(List::Sounds, 0);
+    QCOMPARE(main().SoundList->FileName(), QStringLiteral("bell.wav"));
+    QCOMPARE(source->selectedName(List::Sounds), QStringLiteral("bell.wav"));
+    QCOMPARE(main().ImageList->FileName(), QStringLiteral("b.bmp"));
+  }
+
+  void randomOnlyWhenChecked_data() {
+    QTest::addColumn<Qt::CheckState>("state");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("unchecked") << Qt::Unchecked << false;
+    QTest::newRow("grayed") << Qt::PartiallyChecked << false;
+    QTest::newRow("checked") << Qt::Checked << true;
+  }
+  void randomOnlyWhenChecked() {
+    QFETCH(Qt::CheckState, state);
+    QFETCH(bool, drawn);
+    main().Check1->setCheckState(state);
+    QCOMPARE(source->randomChoice(), drawn);
+  }
+
+  // With nothing selected the rest takes the first picture, so that one is the next.
+  void nextPictureIsTheSelectedOrTheFirst() {
+    QCOMPARE(source->nextPicturePath(), folder->filePath(QStringLiteral("a.bmp")));
+    main().ImageList->setListIndex(1);
+    QCOMPARE(source->nextPicturePath(), folder->filePath(QStringLiteral("b.bmp")));
+  }
+
+  void nothingOnceTheWindowIsGoneForGood() {
+    main().Check1->setCheckState(Qt::Checked);
+    main().ImageList->setListIndex(1);
+    app->lullet().retire();
+    QCOMPARE(source->count(List::Pictures), 0);
+    QCOMPARE(source->count(List::Sounds), 0);
+    QCOMPARE(source->selectedName(List::Pictures), QString());
+    QVERIFY(!source->randomChoice());
+    QCOMPARE(source->nextPicturePath(), QString());
+    source->select(List::Pictures, 0);  // nothing to select, and no failure
+  }
+};
+
+QTEST_MAIN(MainWindowMediaSourceTest)
+#include "MainWindowMediaSourceTest.moc"
