@@ -144,6 +144,7 @@ About::About(Services services, const Units& units) : services_(std::move(servic
   units.place(*Image1, 0, 360, 6060, 1785);
   Image1->setScaledContents(true);
   Image1->setPixmap(aboutPicture(Image1->size(), devicePixelRatioF()));
+  Image1->setAccessibleName(QStringLiteral("A pause sign setting like a sun over green hills"));
 
   const QString title = QStringLiteral("RSI/OOS Lullet V 1.0");
   Label2 = makeLabel(this, "Label2", units, QRect(120, 2280, 5895, 495), title, Qt::AlignHCenter);

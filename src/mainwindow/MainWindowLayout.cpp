@@ -11,6 +11,7 @@
 #include "tray/TrayIcons.h"
 #include "tray/cSysTray.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -80,6 +81,43 @@ struct Control {
   const char* tooltip;
   Font font;
 };
+
+// What a screen reader says for each control: a field, its arrows and a list are named by the
+// label before them and what they are. A field's label becomes its buddy, which readers follow
+// too (Qt's lists don't tell theirs); the texts have no '&', so no mnemonic comes with it.
+void nameForScreenReaders(Lullet& form) {
+  const struct {
+    QLabel* label;
+    TextField* field;
+    ScrollBar* arrows;
+  } times[] = {{form.Label1[0], form.RestAfter, form.VScroll1},
+               {form.Label1[2], form.RestFor, form.VScroll2}};
+  for (const auto& time : times) {
+    const QString label = time.label->text();
+    time.label->setBuddy(time.field);
+    time.field->setAccessibleName(label + QStringLiteral(", minutes"));
+    time.arrows->setAccessibleName(label + QStringLiteral(", more or fewer minutes"));
+  }
+
+  const struct {
+    QLabel* label;
+    FileListBox* list;
+    const char* description;
+  } lists[] = {{form.Label3[0], form.ImageList, "The picture a rest shows"},
+               {form.Label3[1], form.SoundList, "The sound that plays as a rest starts"}};
+  for (const auto& list : lists) {
+    QString name = list.label->text();
+    if (name.endsWith(QLatin1Char('.'))) name.chop(1);  // a heading's full stop
+    list.list->setAccessibleName(name);
+    list.list->setAccessibleDescription(QString::fromLatin1(list.description));
+  }
+
+  // "About " is read without the blank that pads its caption.
+  for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+    const QString caption = button->text().trimmed();
+    if (caption != button->text()) button->setAccessibleName(caption);
+  }
+}
 
 }  // namespace
 
@@ -183,6 +221,8 @@ void Lullet::buildControls(const Units& units) {
     font.setPointSizeF(points);
     widget->setFont(font);
   }
+
+  nameForScreenReaders(*this);
 
   // The tray icon control; its stored instance puts the icon in the tray as the window is made.
   cSysTray1 = new cSysTray(this, services_.shell, services_.trayRouting, true, units);

@@ -1,12 +1,15 @@
 #include "platform/Form.h"
 
+#include "platform/AccessibleRoles.h"
 #include "platform/WindowSystem.h"
 
 #include <QCloseEvent>
 
 namespace lullet {
 
-Form::Form(QWidget* parent) : QWidget(parent), reportsMinimised_(!isWayland()) {}
+Form::Form(QWidget* parent) : QWidget(parent), reportsMinimised_(!isWayland()) {
+  useProgramAccessibleRoles();
+}
 
 void Form::Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
 

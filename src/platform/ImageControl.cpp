@@ -1,5 +1,6 @@
 #include "platform/ImageControl.h"
 
+#include "platform/AccessibleRoles.h"
 #include "platform/DevicePixelPainting.h"
 #include "platform/ScreenPixels.h"
 
@@ -9,6 +10,7 @@
 namespace lullet {
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+  useProgramAccessibleRoles();
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -13,6 +13,7 @@
 #include "restscreen/ScreenCover.h"
 #include "restscreen/WallpaperTiling.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QPaintEvent>
@@ -28,6 +29,13 @@ namespace {
 QRect primaryScreenGeometry() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// A screen reader can't read the line drawn instead of a picture; the window's description says
+// it. Set only when it changes, as painting sets it again and again.
+void describeForScreenReaders(QWidget& window, const QString& noPictureText) {
+  if (window.accessibleDescription() != noPictureText)
+    window.setAccessibleDescription(noPictureText);
 }
 
 }  // namespace
@@ -60,6 +68,7 @@ void Saver::noPicture() {
   QString folder = services_.source.imageFolder();
   if (folder.isEmpty()) folder = QStringLiteral("the picture folder");
   noPictureText_ = QStringLiteral("No usable picture was found in %1").arg(folder);
+  describeForScreenReaders(*this, noPictureText_);
 }
 
 void Saver::showPicture(const QString& path) {
@@ -73,8 +82,12 @@ void Saver::showPicture(const QString& path) {
     noPicture();
   } else {
     noPictureText_.clear();
+    describeForScreenReaders(*this, noPictureText_);
   }
   Image1->setPicture(picture);
+  // Screen readers name the picture by its file.
+  Image1->setAccessibleName(picture.isEmpty() ? QStringLiteral("Rest picture")
+                                              : QFileInfo(path).fileName());
   update();
   if (covers_) covers_->lookChanged();
 }
@@ -152,6 +165,7 @@ void Saver::Form_Paint(QPainter& painter, const QRect& exposed) {
       noPicture();
     } else {
       noPictureText_.clear();
+      describeForScreenReaders(*this, noPictureText_);
       // As much of the picture as the window's device pixels can show.
       const QSize pixels = LogicalSizeCovering(size(), 1.0 / devicePixelRatioF());
       TileWallpaper(painter, size(), Picture1.Picture.pixelsCutTo(pixels), exposed);

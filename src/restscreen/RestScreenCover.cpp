@@ -27,6 +27,7 @@ RestScreenCover::RestScreenCover(RestScreenCovers& covers, std::uintptr_t screen
                  Qt::WindowCloseButtonHint);
   image_ = new ImageControl(this);
   image_->setObjectName(QStringLiteral("Image1"));
+  image_->setAccessibleName(QStringLiteral("Rest picture"));
   watch_.watch(this);
 }
 
@@ -50,6 +51,8 @@ void RestScreenCover::showLook() {
   image_->move(placedAt_.width() / 2 - image_->width() / 2,
                placedAt_.height() / 2 - image_->height() / 2);
   image_->setVisible(look.imageShown);
+  // A screen reader can't read the line drawn instead of a picture.
+  if (accessibleDescription() != look.noPictureText) setAccessibleDescription(look.noPictureText);
   update();
 }
 

@@ -66,6 +66,8 @@ Form1::Form1(Services services, const Units& units) : services_(std::move(servic
 
   Command1 = new QPushButton(QStringLiteral("Next >>"), this);
   Command1->setObjectName(QStringLiteral("Command1"));
+  // Read as "Next", not "Next greater greater".
+  Command1->setAccessibleName(QStringLiteral("Next"));
   units.place(*Command1, 4200, 3120, 1575, 375);
   connect(Command1, &QPushButton::clicked, this,
           [this] { services_.errors.run([this] { Command1_Click(); }); });
