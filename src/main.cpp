@@ -59,6 +59,9 @@ int main(int argc, char* argv[]) {
   // Programs started from Lullet (the help's browser) choose their own platform.
   if (platformChosen) qunsetenv("QT_QPA_PLATFORM");
   QApplication::setApplicationName(QStringLiteral("Lullet"));
+  // The id of the desktop entry (data/): docks and task switchers match windows to it by this on
+  // Wayland, and by the window class, "Lullet" from the name above, on X11.
+  QGuiApplication::setDesktopFileName(QStringLiteral("local.lullet.Lullet"));
   // The program lives in the tray with its windows hidden; it ends when its last form unloads.
   QApplication::setQuitOnLastWindowClosed(false);
 
