@@ -3,6 +3,8 @@
 // controls named after the labels beside them read back as the user sees them.
 #include "platform/FileListBox.h"
 #include "platform/QtHelpOpener.h"
+#include "restscreen/RestScreenCover.h"
+#include "restscreen/RestScreenCovers.h"
 #include "startup/Application.h"
 #include "support/RecordingMedia.h"
 #include "support/ScriptedDialogs.h"
@@ -10,8 +12,10 @@
 #include "unit/tray/RecordingShell.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lullet;
@@ -226,7 +230,46 @@ class AccessibleNamesTest : public QObject {
     QVERIFY(image);
     QCOMPARE(image->text(QAccessible::Name), QStringLiteral("Rest picture"));
   }
+
+  // The window on the other monitor reads as the rest screen does, and says why it is plain.
+  void restScreenCoversReadAsTheRestScreen_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("picture") << true;
+    QTest::newRow("no picture") << false;
+  }
+  void restScreenCoversReadAsTheRestScreen() {
+    QFETCH(bool, picture);
+    if (!picture) QVERIFY(folder->writeBytes(QStringLiteral("calm.bmp"), "not a picture"));
+    window(QStringLiteral("Saver"));
+    const RestScreenCovers* covers = app->saver().get().covers();
+    QVERIFY(covers);
+    QCOMPARE(covers->covers().size(), std::size_t(1));
+    QWidget& cover = *covers->covers().front();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&cover);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Time for a rest"));
+    QCOMPARE(iface->role(), QAccessible::Window);
+    QCOMPARE(iface->text(QAccessible::Description).isEmpty(), picture);
+    QAccessibleInterface* image = find(cover, QStringLiteral("Image1"));
+    QVERIFY(image);
+    QCOMPARE(image->text(QAccessible::Name), QStringLiteral("Rest picture"));
+    QCOMPARE(image->role(), QAccessible::Graphic);
+  }
 };
 
-QTEST_MAIN(AccessibleNamesTest)
+// Two monitors side by side, from the offscreen platform's configuration file, so that a rest
+// screen has a window on the second one too.
+int main(int argc, char** argv) {
+  QTemporaryDir dir;
+  const QString config = dir.filePath(QStringLiteral("screens.json"));
+  QFile file(config);
+  if (!file.open(QIODevice::WriteOnly)) return 1;
+  file.write(R"({"screens": [
+    {"name": "L", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96},
+    {"name": "R", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96}]})");
+  file.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+  QApplication app(argc, argv);
+  AccessibleNamesTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "AccessibleNamesTest.moc"
