@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -119,20 +118,30 @@ void syncFolder(const QString& folder) {
   ::close(fd);
 }
 
+// Whether `name` is "<target>.XXXXXX", the name mkstemp() gives a temporary file of ours: six
+// ASCII letters or digits after a dot. Checked by hand: a regular expression here would keep the
+// whole regex engine resident after the first save.
+bool isTemporaryOf(const QString& name, const QString& target) {
+  if (name.size() != target.size() + 7 || !name.startsWith(target) || name[target.size()] != u'.')
+    return false;
+  for (qsizetype i = target.size() + 1; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+      return false;
+  }
+  return true;
+}
+
 // A save that was killed half-way leaves its temporary file ("Options.dat.Ab12Cd") behind; the
 // settings file itself is whole. Such leftovers are removed after the next good save. Only files
 // older than an hour go, so another program's save that is still running is never touched.
 void removeStaleTemporaries(const QString& path) {
   const QFileInfo target(path);
-  const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-      QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
   const QFileInfoList candidates =
-      QDir(target.absolutePath())
-          .entryInfoList({target.fileName() + QStringLiteral(".??????")},
-                         QDir::Files | QDir::Hidden | QDir::System);
+      QDir(target.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QFileInfo& file : candidates) {
-    if (file.isSymLink() || !leftover.match(file.fileName()).hasMatch()) continue;
+    if (file.isSymLink() || !isTemporaryOf(file.fileName(), target.fileName())) continue;
     if (file.lastModified() < before) QFile::remove(file.absoluteFilePath());
   }
 }

@@ -148,20 +148,24 @@ class AtomicFileWriterTest : public QObject {
   // but only ones old enough not to belong to a save still running, and nothing else.
   void goodSaveRemovesStaleTemporaries() {
     TempAppFolder folder;
-    const QStringList names = {"Options.dat.Ab12Cd", "Options.dat.Xy34Zw", "Options.dat.bak",
-                               "Options.dat.toolong1", "Other.dat.Qw12Er"};
+    const QStringList names = {"Options.dat.Ab12Cd",   "Options.dat.Xy34Zw", "Options.dat.bak",
+                               "Options.dat.toolong1", "Other.dat.Qw12Er",   "Options.dat.Ab-2Cd",
+                               "options.dat.Ab12Cd",   "Options.datXAb12Cd"};
     for (const QString& name : names) QVERIFY(folder.writeBytes(name, "leftover"));
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-2);
     for (const char* name :
-         {"Options.dat.Ab12Cd", "Options.dat.bak", "Options.dat.toolong1", "Other.dat.Qw12Er"}) {
+         {"Options.dat.Ab12Cd", "Options.dat.bak", "Options.dat.toolong1", "Other.dat.Qw12Er",
+          "Options.dat.Ab-2Cd", "options.dat.Ab12Cd", "Options.datXAb12Cd"}) {
       QFile file(folder.filePath(QString::fromLatin1(name)));
       QVERIFY(file.open(QIODevice::ReadWrite));
       QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
     AtomicFileWriter writer;
     writer.writeFile(folder.filePath(kName), "49*\r\n");
-    QCOMPARE(folder.entries(), (QStringList{"Options.dat", "Options.dat.Xy34Zw", "Options.dat.bak",
-                                            "Options.dat.toolong1", "Other.dat.Qw12Er"}));
+    QCOMPARE(folder.entries(),
+             (QStringList{"Options.dat", "Options.dat.Ab-2Cd", "Options.dat.Xy34Zw",
+                          "Options.dat.bak", "Options.dat.toolong1", "Options.datXAb12Cd",
+                          "Other.dat.Qw12Er", "options.dat.Ab12Cd"}));
   }
 
   // The settings hold the password's hash, so only their owner may read them: whatever the umask,
