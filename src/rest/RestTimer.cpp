@@ -28,13 +28,7 @@ void RestTimer::Timer1_Timer() {
   if (st.Resting == kFalse) st.WorkSeconds = addInt16(st.WorkSeconds, 1);
 
   if (st.WorkMinutes >= st.RestAfterMinutes) {
-    st.Resting = kTrue;
-    st.WorkMinutes = 0;
-    st.WorkSeconds = 0;
-    st.RestMinutes = 0;
-    st.RestSeconds = 0;
-    toldRestComing_ = false;
-    startRestScreen();
+    startRest();
   } else if (st.Resting == kFalse && restComing_ && !toldRestComing_ &&
              secondsUntilRest(st) <= secondsAhead_) {
     toldRestComing_ = true;
@@ -46,7 +40,28 @@ void RestTimer::Timer1_Timer() {
     st.Resting = kFalse;  // before the unload, so the close guard lets it through
     if (s_.unloadRestScreen) s_.unloadRestScreen();
   }
+  showState();
+}
 
+void RestTimer::restNow() {
+  if (s_.state.Resting == kTrue) return;
+  startRest();
+  showState();
+}
+
+void RestTimer::startRest() {
+  AppState& st = s_.state;
+  st.Resting = kTrue;
+  st.WorkMinutes = 0;
+  st.WorkSeconds = 0;
+  st.RestMinutes = 0;
+  st.RestSeconds = 0;
+  toldRestComing_ = false;
+  startRestScreen();
+}
+
+void RestTimer::showState() {
+  const AppState& st = s_.state;
   if (st.ShowCountdown == kTrue && s_.setCaption) s_.setCaption(countdown(st));
   if (st.Resting == kTrue && s_.setCaption) s_.setCaption(QStringLiteral("Resting Now...."));
   if (st.ShowCountdown == kTrue && s_.setTrayTip) {

@@ -27,6 +27,10 @@ class RestTimer {
 
   void Timer1_Timer();
 
+  // Starts a rest at once, exactly as the end of the work interval does, and shows it in the
+  // caption and tooltip; the work clock starts again after it. Nothing while a rest runs.
+  void restNow();
+
   // Called once a work interval when the rest is `secondsAhead` seconds away or less, for
   // whatever is best done before it starts.
   void setRestComing(std::function<void()> hook, int secondsAhead) {
@@ -41,7 +45,10 @@ class RestTimer {
   static QString countdown(const AppState& state);
 
  private:
+  void startRest();
   void startRestScreen();
+  // The countdown, or that a rest runs, in the caption and the tray icon's tooltip.
+  void showState();
 
   Services s_;
   bool toldAboutFailedRest_ = false;

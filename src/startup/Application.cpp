@@ -8,6 +8,9 @@
 #include "platform/TextField.h"
 #include "platform/tray/ShellNotifyIcon.h"
 #include "restscreen/RestScreenRules.h"
+#include "tray/cSysTray.h"
+
+#include <QCoreApplication>
 
 namespace lullet {
 
@@ -31,7 +34,11 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
       saver_(registry_, errors_, [this] { return makeRestScreen(); }),
       about_(registry_, errors_, [this] { return makeAboutWindow(); }),
       restMedia_(RestMedia::Services{state_, saver_, random_, media_, mediaSource_, appFolder_}),
-      restTimer_(restTimerServices()) {
+      restTimer_(restTimerServices()),
+      choices_(MenuChoices::defaultPath()),
+      autostart_(AutostartEntry::defaultFolder(), QCoreApplication::applicationFilePath()),
+      trayMenu_(trayMenuActions()),
+      restNotice_(kAppTitle, QStringLiteral("local.lullet.Lullet")) {
   // Once the user has chosen to exit, nothing brings the settings window back.
   lullet_.setRetireOnUnload(true);
   lullet_.setAfterUnload([this] { mainWindowClosed(); });
@@ -50,6 +57,7 @@ std::unique_ptr<Lullet> Application::makeMainWindow() {
                        [this] { showHelp(); }},
       units_);
   connectTimer(*main);
+  main->cSysTray1->setContextMenu(trayMenu_.contextMenu());
   return main;
 }
 
@@ -86,6 +94,68 @@ RestTimer::Services Application::restTimerServices() {
       [this](const QString& text) { dialogs_.MsgBox(text, box::Information); }};
 }
 
+TrayMenu::Actions Application::trayMenuActions() {
+  return TrayMenu::Actions{[this] { showSettingsWindow(); },
+                           [this] { restNow(); },
+                           [this] { return choices_.warnBeforeRest(); },
+                           [this](bool warn) { setWarnBeforeRest(warn); },
+                           [this] { return autostart_.exists(); },
+                           [this](bool start) { setStartAtLogin(start); },
+                           [this] { exitFromTray(); }};
+}
+
+void Application::restNow() {
+  errors_.run([this] {
+    restTimer_.restNow();
+    updateRestWarning();
+  });
+}
+
+void Application::setWarnBeforeRest(bool warn) {
+  if (!choices_.setWarnBeforeRest(warn)) {
+    dialogs_.MsgBox(QStringLiteral("Lullet could not remember this choice in %1; it holds until "
+                                   "Lullet ends.")
+                        .arg(choices_.path()),
+                    box::Information);
+  }
+  updateRestWarning();
+}
+
+void Application::setStartAtLogin(bool start) {
+  const QString failure = start ? autostart_.write() : autostart_.remove();
+  if (!failure.isEmpty()) dialogs_.MsgBox(failure, box::Critical);
+}
+
+void Application::exitFromTray() {
+  // The close box's way: the same question, and in protected mode the same rules.
+  errors_.run([this] { lullet_.Unload(unload_mode::ControlMenu); });
+}
+
+void Application::updateRestWarning() {
+  switch (restWarning_.next(choices_.warnBeforeRest(), state_.Resting == kTrue,
+                            RestTimer::secondsUntilRest(state_))) {
+    case RestWarning::Step::Warn:
+      restNotice_.show(kAppTitle, QStringLiteral("A rest starts in one minute."), [this] {
+        Lullet* main = lullet_.loaded();
+        trayMessageShown_ = main && main->cSysTray1->showMessage(
+                                        kAppTitle, QStringLiteral("A rest starts in one minute."));
+      });
+      break;
+    case RestWarning::Step::Withdraw:
+      restNotice_.withdraw();
+      withdrawTrayMessage();
+      break;
+    case RestWarning::Step::None:
+      break;
+  }
+}
+
+void Application::withdrawTrayMessage() {
+  if (!trayMessageShown_) return;
+  trayMessageShown_ = false;
+  if (Lullet* main = lullet_.loaded()) main->cSysTray1->showMessage(QString(), QString());
+}
+
 void Application::setCaption(const QString& caption) {
   if (Lullet* main = lullet_.loaded()) main->setCaption(caption);
 }
@@ -95,7 +165,10 @@ void Application::setTrayTip(const QString& tip) {
 }
 
 void Application::tick() {
-  errors_.run([this] { restTimer_.Timer1_Timer(); });
+  errors_.run([this] {
+    restTimer_.Timer1_Timer();
+    updateRestWarning();
+  });
 }
 
 void Application::restScreenClosed() {

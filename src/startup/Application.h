@@ -7,16 +7,21 @@
 #include "platform/FormSlot.h"
 #include "platform/HeapTrimmer.h"
 #include "platform/Units.h"
+#include "platform/tray/DesktopNotice.h"
 #include "rest/RestMedia.h"
 #include "rest/RestTimer.h"
+#include "rest/RestWarning.h"
 #include "restscreen/RestPicturePreparer.h"
 #include "restscreen/RestScreen.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
 #include "startup/AppState.h"
+#include "startup/AutostartEntry.h"
 #include "startup/FirstRunWizard.h"
 #include "startup/MainWindowMediaSource.h"
 #include "startup/MainWindowPictureSource.h"
+#include "startup/MenuChoices.h"
+#include "tray/TrayMenu.h"
 #include "tray/mSysTray.h"
 
 #include <QString>
@@ -81,6 +86,12 @@ class Application {
   // from the same folder asks for this. Nothing once the user has exited through the window.
   void showSettingsWindow();
 
+  // The tray icon's menu, and what its choices reach.
+  TrayMenu& trayMenu() { return trayMenu_; }
+  const MenuChoices& menuChoices() const { return choices_; }
+  const AutostartEntry& autostartEntry() const { return autostart_; }
+  const RestWarning& restWarning() const { return restWarning_; }
+
  private:
   void loadSettingsIntoControls();
   void startUpFailed();
@@ -92,6 +103,7 @@ class Application {
   std::unique_ptr<About> makeAboutWindow();
   RestPicturePreparer::Services preparerServices();
   RestTimer::Services restTimerServices();
+  TrayMenu::Actions trayMenuActions();
   // The countdown in the settings window's caption and the tray icon's tooltip, while it is there.
   void setCaption(const QString& caption);
   void setTrayTip(const QString& tip);
@@ -101,6 +113,14 @@ class Application {
   void connectTimer(Lullet& main);
   void mainWindowClosed();
   void showHelp();
+  // The tray menu's choices.
+  void restNow();
+  void setWarnBeforeRest(bool warn);
+  void setStartAtLogin(bool start);
+  void exitFromTray();
+  // Gives or takes back the warning of the next rest, as RestWarning decides.
+  void updateRestWarning();
+  void withdrawTrayMessage();
 
   QString appFolder_;
   Dialogs& dialogs_;
@@ -125,6 +145,12 @@ class Application {
   FormSlot<About> about_;
   RestMedia restMedia_;
   RestTimer restTimer_;
+  MenuChoices choices_;
+  AutostartEntry autostart_;
+  TrayMenu trayMenu_;
+  RestWarning restWarning_;
+  DesktopNotice restNotice_;
+  bool trayMessageShown_ = false;  // the warning went to the tray icon's own balloon
   QTimer lastRestClock_;
   HeapTrimmer heapTrimmer_{kSettleMs};
   bool refusedToStart_ = false;

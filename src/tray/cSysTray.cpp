@@ -159,6 +159,15 @@ void cSysTray::setTrayTip(const QString& Tip) {
   emit PropertyChanged(QStringLiteral("TrayTip"));
 }
 
+void cSysTray::setContextMenu(ContextMenu menu) {
+  contextMenu_ = std::move(menu);
+  if (IconAdded_) shell_.setContextMenu(ControlWindow_, static_cast<UINT>(IconId_), contextMenu_);
+}
+
+bool cSysTray::showMessage(const QString& title, const QString& text) {
+  return IconAdded_ && shell_.showMessage(ControlWindow_, static_cast<UINT>(IconId_), title, text);
+}
+
 bool cSysTray::iconShown() const { return IconAdded_ && shell_.trayAvailable(); }
 
 NOTIFYICONDATA cSysTray::record(HWND hWnd, qint32 id) const {
@@ -183,6 +192,7 @@ void cSysTray::AddTrayIcon(HWND hWnd, qint32 id, const QString& tip,
     nid.uFlags |= NIF_TIP;
   }
   shell_.Shell_NotifyIconA(NIM_ADD, nid);
+  if (contextMenu_.items) shell_.setContextMenu(hWnd, static_cast<UINT>(id), contextMenu_);
 }
 
 void cSysTray::RemoveTrayIcon(HWND hWnd, qint32 id) {

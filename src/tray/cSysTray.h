@@ -57,6 +57,12 @@ class cSysTray : public QWidget {
   bool InTray() const { return inTray_; }
   void setInTray(bool Show);
 
+  // The icon's menu on a right click: it goes to the tray with the icon, now or once it is added.
+  void setContextMenu(ContextMenu menu);
+  // A short message by the icon while it is added; an empty title and text take it back. False
+  // when there is no icon or the tray shows no messages.
+  bool showMessage(const QString& title, const QString& text);
+
   // Whether the icon is in the tray and a tray is there to show it, so that hiding the host's
   // window leaves it reachable.
   bool iconShown() const;
@@ -103,6 +109,7 @@ class cSysTray : public QWidget {
   TrayPictureRef trayIcon_;
   bool IconAdded_ = false;
   TrayPictureRef picture_;
+  ContextMenu contextMenu_;
   bool terminated_ = false;
 };
 

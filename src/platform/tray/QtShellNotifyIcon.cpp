@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QMenu>
+#include <QTimer>
 
 #include <cstring>
 
@@ -41,7 +43,10 @@ QtShellNotifyIcon::QtShellNotifyIcon(std::function<bool()> statusNotifierInUse,
       shownToolTip_(std::move(shownToolTip)) {}
 
 QtShellNotifyIcon::~QtShellNotifyIcon() {
-  for (auto& [key, icon] : icons_) delete icon.tray;
+  for (auto& [key, icon] : icons_) {
+    delete icon.tray;
+    delete icon.menu;
+  }
 }
 
 bool QtShellNotifyIcon::trayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
@@ -91,11 +96,16 @@ bool QtShellNotifyIcon::remove(const NOTIFYICONDATA& data) {
   const auto it = icons_.find({data.hWnd, data.uID});
   if (it == icons_.end()) return false;
   QSystemTrayIcon* tray = it->second.tray;
+  QMenu* menu = it->second.menu;
   icons_.erase(it);
   tray->hide();
   // Later: the delete may come from a handler running inside this icon's own activation.
   tray->disconnect(this);
   tray->deleteLater();
+  if (menu) {
+    menu->disconnect(this);
+    menu->deleteLater();
+  }
   return true;
 }
 
@@ -131,6 +141,81 @@ void QtShellNotifyIcon::activated(Key key, QSystemTrayIcon::ActivationReason rea
     windows().SendMessageA(key.first, it->second.callbackMessage, static_cast<WPARAM>(key.second),
                            mouseMessage);
   }
+}
+
+bool QtShellNotifyIcon::setContextMenu(HWND hWnd, UINT uID, ContextMenu menu) {
+  const Key key{hWnd, uID};
+  const auto it = icons_.find(key);
+  if (it == icons_.end()) return false;
+  Icon& icon = it->second;
+  icon.contextMenu = std::move(menu);
+  if (!icon.contextMenu.items) {
+    icon.tray->setContextMenu(nullptr);
+    if (icon.menu) icon.menu->deleteLater();
+    icon.menu = nullptr;
+    return true;
+  }
+  if (!icon.menu) {
+    icon.menu = new QMenu();
+    connect(icon.menu, &QMenu::aboutToShow, this, [this, key] { fillMenu(key); });
+  }
+  fillMenu(key);
+  // After the entries: a StatusNotifierItem host gets the menu as it is at this call.
+  icon.tray->setContextMenu(icon.menu);
+  return true;
+}
+
+void QtShellNotifyIcon::fillMenu(Key key) {
+  const auto it = icons_.find(key);
+  if (it == icons_.end() || !it->second.menu || !it->second.contextMenu.items) return;
+  QMenu& menu = *it->second.menu;
+  const QList<ContextMenuItem> items = it->second.contextMenu.items();
+  const QList<QAction*> actions = menu.actions();
+  bool sameShape = actions.size() == items.size();
+  for (qsizetype i = 0; sameShape && i < items.size(); ++i)
+    sameShape = actions[i]->isSeparator() == items[i].text.isEmpty();
+  if (!sameShape) {
+    menu.clear();
+    for (const ContextMenuItem& item : items) {
+      if (item.text.isEmpty()) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = menu.addAction(item.text);
+      connect(action, &QAction::triggered, this, [this, key, action] {
+        const int id = action->data().toInt();
+        QTimer::singleShot(0, this, [this, key, id] { choose(key, id); });
+      });
+    }
+  }
+  const QList<QAction*> filled = menu.actions();
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    if (items[i].text.isEmpty()) continue;
+    QAction* action = filled[i];
+    action->setData(items[i].id);
+    if (action->text() != items[i].text) action->setText(items[i].text);
+    if (action->isCheckable() != items[i].checkable) action->setCheckable(items[i].checkable);
+    if (action->isChecked() != items[i].checked) action->setChecked(items[i].checked);
+  }
+}
+
+void QtShellNotifyIcon::choose(Key key, int id) {
+  const auto it = icons_.find(key);
+  if (it == icons_.end() || !it->second.contextMenu.chosen) return;
+  // A copy: the choice may take the icon, and its menu, away.
+  const std::function<void(int)> chosen = it->second.contextMenu.chosen;
+  chosen(id);
+  fillMenu(key);
+}
+
+bool QtShellNotifyIcon::showMessage(HWND hWnd, UINT uID, const QString& title,
+                                    const QString& text) {
+  const auto it = icons_.find({hWnd, uID});
+  if (it == icons_.end()) return false;
+  // Qt takes an empty title and text as taking its balloon back.
+  constexpr int kShownMs = 60000;
+  it->second.tray->showMessage(title, text, QSystemTrayIcon::Information, kShownMs);
+  return true;
 }
 
 }  // namespace lullet

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <functional>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+class QMenu;
 
 namespace lullet {
 
@@ -43,6 +46,12 @@ class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
 
   bool Shell_NotifyIconA(int message, const NOTIFYICONDATA& data) override;
   bool trayAvailable() const override;
+  // The menu is Qt's context menu of the icon, which an XEmbed tray opens on a right click and a
+  // StatusNotifierItem host reads over D-Bus. A choice runs from the event loop, after the menu
+  // has closed, since it may take the icon away.
+  bool setContextMenu(HWND hWnd, UINT uID, ContextMenu menu) override;
+  // Qt's message by the icon: its own balloon on an XEmbed tray; shown for up to a minute.
+  bool showMessage(HWND hWnd, UINT uID, const QString& title, const QString& text) override;
 
   // The icon added for a window and identifier, while it is there.
   QSystemTrayIcon* trayIcon(HWND hWnd, UINT uID) const;
@@ -51,6 +60,8 @@ class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
   struct Icon {
     QSystemTrayIcon* tray = nullptr;
     UINT callbackMessage = 0;  // 0: the icon was given none, it reports nothing
+    ContextMenu contextMenu;
+    QPointer<QMenu> menu;  // made for the first context menu, deleted with the icon
   };
   using Key = std::pair<HWND, UINT>;
 
@@ -60,6 +71,10 @@ class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
   void apply(Icon& icon, const NOTIFYICONDATA& data);
   void setTip(QSystemTrayIcon& tray, const QString& tip);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
+  // Brings the menu's entries up to date: in place while they keep their shape, which a
+  // StatusNotifierItem host sees as changed properties rather than a new menu.
+  void fillMenu(Key key);
+  void choose(Key key, int id);
 
   std::function<bool()> statusNotifierInUse_;
   std::unique_ptr<ShownToolTip> shownToolTip_;

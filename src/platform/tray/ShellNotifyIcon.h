@@ -3,6 +3,8 @@
 #include "platform/tray/NotifyIconData.h"
 
 #include <QIcon>
+#include <QList>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -142,6 +144,22 @@ class IconTable {
   std::shared_ptr<Entries> entries_;
 };
 
+// One entry of an icon's context menu; an entry without text is a separator.
+struct ContextMenuItem {
+  int id = 0;
+  QString text;
+  bool checkable = false;
+  bool checked = false;
+};
+
+// An icon's context menu, opened by a right click on the icon. Its entries are read again each
+// time it opens and after each choice, so a check mark shows the state of that moment; `chosen`
+// runs once the menu has closed.
+struct ContextMenu {
+  std::function<QList<ContextMenuItem>()> items;
+  std::function<void(int id)> chosen;
+};
+
 // The notification area, reached the way the tray control always has: Shell_NotifyIconA with
 // NIM_ADD, NIM_MODIFY or NIM_DELETE and a record. The icon's mouse actions come back as its
 // callback message, sent to the record's window in windows().
@@ -155,6 +173,16 @@ class ShellNotifyIcon {
   virtual bool Shell_NotifyIconA(int message, const NOTIFYICONDATA& data) = 0;
   // Whether an added icon can actually be seen (a tray is running).
   virtual bool trayAvailable() const = 0;
+
+  // Gives the icon of hWnd and uID a context menu; a menu without items takes it away. False when
+  // there is no such icon, or the notification area has no menus.
+  virtual bool setContextMenu(HWND /*hWnd*/, UINT /*uID*/, ContextMenu /*menu*/) { return false; }
+  // Shows a short message by the icon of hWnd and uID; an empty title and text take back the one
+  // shown. False when there is no such icon, or the notification area shows no messages.
+  virtual bool showMessage(HWND /*hWnd*/, UINT /*uID*/, const QString& /*title*/,
+                           const QString& /*text*/) {
+    return false;
+  }
 
   WindowRegistry& windows() { return windows_; }
   IconTable& icons() { return icons_; }

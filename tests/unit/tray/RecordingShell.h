@@ -3,6 +3,7 @@
 #include "platform/tray/ShellNotifyIcon.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,18 @@ class RecordingShell : public ShellNotifyIcon {
     return true;
   }
   bool trayAvailable() const override { return available; }
+
+  // The last context menu given, and every message shown, as "title|text".
+  ContextMenu menu;
+  QStringList messages;
+  bool setContextMenu(HWND, UINT, ContextMenu given) override {
+    menu = std::move(given);
+    return true;
+  }
+  bool showMessage(HWND, UINT, const QString& title, const QString& text) override {
+    messages.append(title + u'|' + text);
+    return true;
+  }
 };
 
 }  // namespace lullet::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/tray/ShellNotifyIcon.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace lullet {
+
+// The tray icon's menu: what it offers and what each choice does, through the functions it is
+// given. It holds no state of its own: the check marks are read from `warnBeforeRest` and
+// `startAtLogin` each time the menu is shown.
+class TrayMenu {
+ public:
+  enum Item : int { ShowWindow = 1, RestNow, WarnBeforeRest, StartAtLogin, Exit };
+
+  struct Actions {
+    // As a double click on the icon does.
+    std::function<void()> showWindow;
+    // As the end of the work interval does.
+    std::function<void()> restNow;
+    std::function<bool()> warnBeforeRest;
+    std::function<void(bool)> setWarnBeforeRest;
+    std::function<bool()> startAtLogin;
+    std::function<void(bool)> setStartAtLogin;
+    // As closing the settings window does.
+    std::function<void()> exit;
+  };
+
+  explicit TrayMenu(Actions actions) : a_(std::move(actions)) {}
+
+  // The entries in order; separators have no text.
+  QList<ContextMenuItem> items() const;
+  // Runs the entry's action; a check item turns its choice over. An unknown id does nothing.
+  void choose(int id);
+
+  // The menu for the tray icon, bound to this object, which must outlive the icon's use of it.
+  ContextMenu contextMenu();
+
+ private:
+  Actions a_;
+};
+
+}  // namespace lullet

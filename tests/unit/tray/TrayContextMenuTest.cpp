@@ -1,0 +1,146 @@
+// The tray icon's context menu and message on Qt's system tray icon, given through the tray
+// control: the entries Qt's menu shows, their check marks, and what a choice runs, and when.
+#include "platform/tray/QtShellNotifyIcon.h"
+#include "tray/TrayIcons.h"
+#include "tray/cSysTray.h"
+#include "tray/mSysTray.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QtTest>
+
+using namespace lullet;
+
+namespace {
+
+// A tray control on Qt's notification area, with a menu whose entries a test sets.
+struct Fixture {
+  Fixture() { tray = new cSysTray(&host, shell, routing, true, Units()); }
+
+  void addIcon() {
+    tray->UserControl_ReadProperties(mainFormTrayProperties());
+    QVERIFY(tray->IconAdded());
+  }
+  QSystemTrayIcon* qtIcon() const {
+    return shell.trayIcon(tray->ControlWindow(), static_cast<UINT>(tray->IconId()));
+  }
+  ContextMenu menu() {
+    return ContextMenu{[this] { return items; },
+                       [this](int id) {
+                         chosen.append(id);
+                         if (onChosen) onChosen();
+                       }};
+  }
+  QStringList shownTexts() const {
+    QStringList texts;
+    for (const QAction* action : qtIcon()->contextMenu()->actions())
+      texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+  }
+  QAction* action(const QString& text) const {
+    for (QAction* action : qtIcon()->contextMenu()->actions())
+      if (action->text() == text) return action;
+    return nullptr;
+  }
+
+  QtShellNotifyIcon shell{[] { return false; }};
+  TrayRouting routing{shell.windows()};
+  QWidget host;
+  cSysTray* tray = nullptr;
+  QList<ContextMenuItem> items{{1, QStringLiteral("Show")},
+                               {},
+                               {2, QStringLiteral("Warn"), true, false},
+                               {3, QStringLiteral("Exit")}};
+  QList<int> chosen;
+  std::function<void()> onChosen;
+};
+
+}  // namespace
+
+class TrayContextMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aMenuGivenBeforeTheIconComesWithIt() {
+    Fixture f;
+    f.tray->setContextMenu(f.menu());
+    f.addIcon();
+    QVERIFY(f.qtIcon()->contextMenu());
+    QCOMPARE(f.shownTexts(), (QStringList{"Show", "-", "Warn", "Exit"}));
+    QVERIFY(f.action(QStringLiteral("Warn"))->isCheckable());
+    QVERIFY(!f.action(QStringLiteral("Show"))->isCheckable());
+  }
+
+  void aMenuGivenLaterReachesTheShownIcon() {
+    Fixture f;
+    f.addIcon();
+    QVERIFY(!f.qtIcon()->contextMenu());
+    f.tray->setContextMenu(f.menu());
+    QCOMPARE(f.shownTexts(), (QStringList{"Show", "-", "Warn", "Exit"}));
+  }
+
+  void aChoiceRunsOnceTheMenuHasClosed() {
+    Fixture f;
+    f.tray->setContextMenu(f.menu());
+    f.addIcon();
+    f.action(QStringLiteral("Exit"))->trigger();
+    QVERIFY(f.chosen.isEmpty());
+    QTRY_COMPARE(f.chosen, QList<int>{3});
+  }
+
+  // Qt turns a check item over as it is triggered; the mark then shows the state, read again.
+  void checkMarksShowTheStateAfterAChoiceAndEachOpening() {
+    Fixture f;
+    f.tray->setContextMenu(f.menu());
+    f.addIcon();
+    QAction* warn = f.action(QStringLiteral("Warn"));
+    f.onChosen = [&f] { f.items[2].checked = true; };
+    warn->trigger();
+    QTRY_COMPARE(f.chosen, QList<int>{2});
+    QVERIFY(warn->isChecked());
+
+    f.items[2].checked = false;  // changed elsewhere, as a removed autostart file
+    emit f.qtIcon()->contextMenu()->aboutToShow();
+    QVERIFY(!f.action(QStringLiteral("Warn"))->isChecked());
+
+    f.onChosen = [] {};  // a choice that changes nothing: Qt's toggle is undone
+    f.action(QStringLiteral("Warn"))->trigger();
+    QTRY_COMPARE(f.chosen.size(), 2);
+    QVERIFY(!f.action(QStringLiteral("Warn"))->isChecked());
+  }
+
+  void entriesThatChangeShapeAreMadeAgain() {
+    Fixture f;
+    f.tray->setContextMenu(f.menu());
+    f.addIcon();
+    f.items = {{7, QStringLiteral("Only")}};
+    emit f.qtIcon()->contextMenu()->aboutToShow();
+    QCOMPARE(f.shownTexts(), QStringList{"Only"});
+    f.action(QStringLiteral("Only"))->trigger();
+    QTRY_COMPARE(f.chosen, QList<int>{7});
+  }
+
+  // Exit takes the icon, and its menu, away from inside the choice.
+  void aChoiceMayTakeTheIconAway() {
+    Fixture f;
+    f.tray->setContextMenu(f.menu());
+    f.addIcon();
+    QPointer<QMenu> menu = f.qtIcon()->contextMenu();
+    f.onChosen = [&f] { f.tray->setInTray(false); };
+    f.action(QStringLiteral("Exit"))->trigger();
+    QTRY_COMPARE(f.chosen, QList<int>{3});
+    QTRY_VERIFY(menu.isNull());
+    QVERIFY(!f.qtIcon());
+  }
+
+  void aMessageNeedsTheIcon() {
+    Fixture f;
+    QVERIFY(!f.tray->showMessage(QStringLiteral("Lullet"), QStringLiteral("soon")));
+    f.addIcon();
+    QVERIFY(f.tray->showMessage(QStringLiteral("Lullet"), QStringLiteral("soon")));
+    QVERIFY(f.tray->showMessage(QString(), QString()));
+  }
+};
+
+QTEST_MAIN(TrayContextMenuTest)
+#include "TrayContextMenuTest.moc"

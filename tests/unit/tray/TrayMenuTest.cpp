@@ -1,0 +1,103 @@
+// The tray menu's entries and what each choice does, through the functions it is given.
+#include "tray/TrayMenu.h"
+
+#include <QtTest>
+
+using namespace lullet;
+
+namespace {
+
+// Records which action ran; the two choices are plain flags.
+struct Fixture {
+  QStringList ran;
+  bool warn = false;
+  bool atLogin = false;
+  TrayMenu menu{
+      TrayMenu::Actions{[this] { ran.append(QStringLiteral("show")); },
+                        [this] { ran.append(QStringLiteral("rest")); }, [this] { return warn; },
+                        [this](bool on) { ran.append(QStringLiteral("warn %1").arg(on)); },
+                        [this] { return atLogin; },
+                        [this](bool on) { ran.append(QStringLiteral("login %1").arg(on)); },
+                        [this] { ran.append(QStringLiteral("exit")); }}};
+};
+
+}  // namespace
+
+class TrayMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void entriesInOrder() {
+    Fixture f;
+    QStringList texts;
+    for (const ContextMenuItem& item : f.menu.items()) texts.append(item.text);
+    QCOMPARE(texts, (QStringList{"Show Lullet", "Rest now", "", "Warn a minute before each rest",
+                                 "Start Lullet at login", "", "Exit"}));
+    for (const ContextMenuItem& item : f.menu.items()) {
+      const bool check = item.id == TrayMenu::WarnBeforeRest || item.id == TrayMenu::StartAtLogin;
+      QCOMPARE(item.checkable, check);
+    }
+  }
+
+  void checkMarksFollowTheState_data() {
+    QTest::addColumn<bool>("warn");
+    QTest::addColumn<bool>("atLogin");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("warn") << true << false;
+    QTest::newRow("login") << false << true;
+    QTest::newRow("both") << true << true;
+  }
+  void checkMarksFollowTheState() {
+    QFETCH(bool, warn);
+    QFETCH(bool, atLogin);
+    Fixture f;
+    f.warn = warn;
+    f.atLogin = atLogin;
+    for (const ContextMenuItem& item : f.menu.items()) {
+      if (item.id == TrayMenu::WarnBeforeRest)
+        QCOMPARE(item.checked, warn);
+      else if (item.id == TrayMenu::StartAtLogin)
+        QCOMPARE(item.checked, atLogin);
+      else
+        QVERIFY(!item.checked);
+    }
+  }
+
+  void eachChoiceRunsItsAction_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("ran");
+    QTest::newRow("show") << int(TrayMenu::ShowWindow) << false << "show";
+    QTest::newRow("rest now") << int(TrayMenu::RestNow) << false << "rest";
+    QTest::newRow("warn, off") << int(TrayMenu::WarnBeforeRest) << false << "warn 1";
+    QTest::newRow("warn, on") << int(TrayMenu::WarnBeforeRest) << true << "warn 0";
+    QTest::newRow("login, off") << int(TrayMenu::StartAtLogin) << false << "login 1";
+    QTest::newRow("login, on") << int(TrayMenu::StartAtLogin) << true << "login 0";
+    QTest::newRow("exit") << int(TrayMenu::Exit) << false << "exit";
+    QTest::newRow("separator") << 0 << false << "";
+    QTest::newRow("unknown") << 99 << false << "";
+  }
+  void eachChoiceRunsItsAction() {
+    QFETCH(int, id);
+    QFETCH(bool, on);
+    QFETCH(QString, ran);
+    Fixture f;
+    f.warn = on;
+    f.atLogin = on;
+    f.menu.contextMenu().chosen(id);
+    QCOMPARE(f.ran, ran.isEmpty() ? QStringList() : QStringList{ran});
+  }
+
+  void theContextMenuReadsTheStateWhenAsked() {
+    Fixture f;
+    const ContextMenu menu = f.menu.contextMenu();
+    f.atLogin = true;
+    const QList<ContextMenuItem> items = menu.items();
+    QVERIFY(std::any_of(items.begin(), items.end(), [](const ContextMenuItem& item) {
+      return item.id == TrayMenu::StartAtLogin && item.checked;
+    }));
+  }
+};
+
+QTEST_GUILESS_MAIN(TrayMenuTest)
+#include "TrayMenuTest.moc"
