@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# "Start Lullet at login" in the tray icon's menu writes the program's entry into the XDG
+# autostart folder, naming the running program, and chosen again removes that entry and nothing
+# else. The check mark follows the file, also one removed by hand.
+set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
+source "$(dirname "$0")/../journey-lib.sh"
+
+need_tools desktop-file-validate
+autostart=$HOME/.config/autostart
+entry=$autostart/local.lullet.Lullet.desktop
+
+menu_window() {
+  local end=$((SECONDS + 3)) id w h
+  while :; do
+    for id in $(xdotool search --onlyvisible --pid "$LULLET_PID" 2>/dev/null); do
+      read -r w h < <(viewable_size "$id" override) || continue
+      if ((w > 64 && h > 100)); then
+        echo "$id"
+        return 0
+      fi
+    done
+    ((SECONDS <= end)) || return 1
+    sleep 0.1
+  done
+}
+
+# Opens the icon's menu, takes a screenshot of it into PNG and picks "Start Lullet at login",
+# the second entry from the bottom.
+choose_start_at_login() {  # PNG
+  local menu=
+  # Right after a menu has closed, its pointer grab may still take the click: then again.
+  for _ in 1 2 3; do
+    xdotool mousemove "$ix" "$((iy - 30))" sleep 0.2 mousemove "$ix" "$iy" click 3
+    menu=$(menu_window) && break
+  done
+  [[ -n $menu ]] || fail "no menu after a right click on the icon"
+  harness_screenshot "$1" "$menu"
+  xdotool key --clearmodifiers Up Up Return
+  harness_poll 5 hidden "$menu" || fail "the menu stayed open"
+}
+
+# Whether the check box of "Start Lullet at login" in a menu picture PNG has a mark: its box,
+# left of the entry's text, holds dark pixels.
+marked() {  # PNG
+  local h dark
+  h=$(identify -format '%h' "$1")
+  # The entry sits at about 64 % of the menu's height, its box within the first 30 pixels.
+  dark=$(/usr/bin/convert "$1" -crop "24x16+4+$((h * 64 / 100 - 8))" +repage -colorspace Gray \
+    -threshold 50% -format '%[fx:round((1-mean)*w*h)]' info:)
+  echo "dark pixels in the box: $dark" >&2
+  ((dark > 6))
+}
+
+write_options False "" 1 30
+mkdir -p "$autostart"
+echo "[Desktop Entry]" >"$autostart/other.desktop"
+start_lullet
+main_window 10 >/dev/null || fail "the settings window did not open"
+icon=$(tray_icon 10) || fail "no tray icon"
+read -r ix iy < <(window_centre "$icon")
+
+step "chosen: the entry is written"
+choose_start_at_login "$ARTIFACTS/menu-unchecked.png"
+harness_poll 5 test -f "$entry" || fail "no $entry"
+cat "$entry"
+grep -qx "Exec=$LULLET_DIR/lullet" "$entry" || fail "Exec does not name $LULLET_DIR/lullet"
+grep -qx "Name=Lullet" "$entry" || fail "the entry is not Lullet's"
+desktop-file-validate "$entry" || fail "the entry is not a valid desktop entry"
+# The same entry as the install's, but for the program's path.
+diff <(grep -v '^\(Exec\|TryExec\)=' "$LULLET_DIR/share/applications/local.lullet.Lullet.desktop") \
+  <(grep -v '^\(Exec\|TryExec\)=' "$entry") || fail "the entry differs from the installed one"
+
+step "chosen again: the entry goes, and only it"
+choose_start_at_login "$ARTIFACTS/menu-checked.png"
+harness_poll 5 test ! -e "$entry" || fail "$entry is still there"
+[[ -f $autostart/other.desktop ]] || fail "another program's entry went too"
+marked "$ARTIFACTS/menu-checked.png" || fail "the menu had no check mark while the entry was there"
+marked "$ARTIFACTS/menu-unchecked.png" && fail "the menu had a check mark before the entry was written"
+
+step "an entry removed by hand leaves no check mark"
+choose_start_at_login "$ARTIFACTS/menu-unchecked-2.png"
+harness_poll 5 test -f "$entry" || fail "not written again"
+rm -- "$entry"
+choose_start_at_login "$ARTIFACTS/menu-after-removal.png"
+marked "$ARTIFACTS/menu-after-removal.png" && fail "the check mark stayed after the entry went"
+harness_poll 5 test -f "$entry" || fail "not written after the removal by hand"
+harness_alive "$LULLET_PID" || fail "the program ended"
