@@ -31,6 +31,14 @@
 #   harness_record_start FILE           record lullet_sink's monitor into a WAV file
 #   harness_record_stop                 stop that recording (SIGINT, so the file is complete)
 #   harness_export_functions            export all of these to bash child processes
+#   harness_bus_conf SOCKET             print a session bus configuration listening on SOCKET
+#   harness_fluxbox_rc DIR LINE...      write fluxbox's files into DIR/.fluxbox: an init of LINEs
+#                                       (besides the file names and the style) and empty others
+#   harness_poll SECS [!] COMMAND...    run COMMAND every 50 ms until it succeeds (with !: fails),
+#                                       for up to SECS (fractions allowed); true when it did
+#   harness_save_state FILE             write what another shell needs to use and stop this desktop
+#   harness_load_state FILE             take over a desktop saved by harness_save_state; false when
+#                                       any of its processes has gone
 #
 # Settings: HARNESS_LOG_DIR (default $HARNESS_DIR/logs) keeps the servers' logs.
 
@@ -96,6 +104,32 @@ _harness_poll() {
   done
 }
 
+# SECS (fractions allowed) in whole milliseconds; nothing below 0.
+_harness_ms() {
+  [[ $1 == -* ]] && { echo 0; return; }
+  local whole=${1%%.*} frac=
+  [[ $1 == *.* ]] && frac=${1#*.}
+  frac=${frac}000
+  echo $((10#${whole:-0} * 1000 + 10#${frac:0:3}))
+}
+
+harness_poll() {
+  local secs=$1 negate=0
+  shift
+  if [[ ${1:-} == '!' ]]; then
+    negate=1
+    shift
+  fi
+  local deadline=$(($(_harness_now_ms) + $(_harness_ms "$secs"))) ok
+  while :; do
+    ok=0
+    "$@" >/dev/null 2>&1 && ok=1
+    ((ok != negate)) && return 0
+    (($(_harness_now_ms) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
 _harness_env_vars() {
   echo DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS PULSE_SERVER PULSE_CLIENTCONFIG HOME \
     XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_CURRENT_DESKTOP \
@@ -149,16 +183,14 @@ _harness_start_x() {
   _harness_fail "Xvfb did not start: no free display between :90 and :159"
 }
 
-_harness_start_dbus() {
-  local log=$HARNESS_LOG_DIR/dbus.log conf=$HARNESS_DIR/dbus/session.conf pid
-  mkdir -p "$HARNESS_DIR/dbus"
-  # No <servicedir>: nothing gets activated behind our back, so no stray daemons and no tray watcher.
-  cat >"$conf" <<EOF
+# No <servicedir>: nothing gets activated behind our back, so no stray daemons and no tray watcher.
+harness_bus_conf() {
+  cat <<EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:path=$HARNESS_DIR/dbus/bus</listen>
+  <listen>unix:path=$1</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -167,6 +199,12 @@ _harness_start_dbus() {
   </policy>
 </busconfig>
 EOF
+}
+
+_harness_start_dbus() {
+  local log=$HARNESS_LOG_DIR/dbus.log conf=$HARNESS_DIR/dbus/session.conf pid
+  mkdir -p "$HARNESS_DIR/dbus"
+  harness_bus_conf "$HARNESS_DIR/dbus/bus" >"$conf"
   dbus-daemon --config-file="$conf" --nofork --nopidfile --nosyslog --print-address=3 \
     3>"$HARNESS_DIR/dbus/address" >"$log" 2>&1 &
   pid=$!
@@ -244,41 +282,43 @@ EOF
   fi
 }
 
-_harness_start_fluxbox() {
-  local log=$HARNESS_LOG_DIR/fluxbox.log home=$HARNESS_DIR/fluxbox pid
-  mkdir -p "$home/.fluxbox"
+harness_fluxbox_rc() {
+  local rc=$1/.fluxbox
+  shift
+  mkdir -p "$rc" || return 1
   # Every file fluxbox looks for exists, so it neither writes defaults nor opens an error window.
-  cat >"$home/.fluxbox/init" <<EOF
-session.configVersion: 13
-session.menuFile: $home/.fluxbox/menu
-session.keyFile: $home/.fluxbox/keys
-session.appsFile: $home/.fluxbox/apps
-session.slitlistFile: $home/.fluxbox/slitlist
-session.styleOverlay: $home/.fluxbox/overlay
-session.styleFile: /usr/share/fluxbox/styles/Squared_for_Debian
-session.screen0.workspaces: 1
-session.screen0.workspaceNames: Desktop,
-session.screen0.focusNewWindows: true
-session.screen0.toolbar.visible: true
-session.screen0.toolbar.tools: systemtray
-session.screen0.toolbar.autoHide: false
-session.screen0.toolbar.placement: BottomCenter
-session.screen0.toolbar.widthPercent: 100
-session.screen0.toolbar.height: 24
-session.screen0.toolbar.layer: Dock
-session.screen0.toolbar.maxOver: false
-session.screen0.slit.acceptKdeDockapps: false
-session.screen0.slit.autoHide: false
-session.screen0.slit.placement: RightBottom
-session.screen0.slit.maxOver: false
-EOF
-  echo 'background: none' >"$home/.fluxbox/overlay"
-  printf '[begin] (fluxbox)\n[end]\n' >"$home/.fluxbox/menu"
+  printf '%s\n' "session.menuFile: $rc/menu" "session.keyFile: $rc/keys" \
+    "session.appsFile: $rc/apps" "session.slitlistFile: $rc/slitlist" \
+    "session.styleOverlay: $rc/overlay" \
+    'session.styleFile: /usr/share/fluxbox/styles/Squared_for_Debian' "$@" >"$rc/init"
+  echo 'background: none' >"$rc/overlay"
+  printf '[begin] (fluxbox)\n[end]\n' >"$rc/menu"
   # Alt+F4 closes the focused window, as users close windows; tests use it to ask a window to close
   # through the window manager.
-  echo 'Mod1 F4 :Close' >"$home/.fluxbox/keys"
-  : >"$home/.fluxbox/apps"
-  : >"$home/.fluxbox/slitlist"
+  echo 'Mod1 F4 :Close' >"$rc/keys"
+  : >"$rc/apps"
+  : >"$rc/slitlist"
+}
+
+_harness_start_fluxbox() {
+  local log=$HARNESS_LOG_DIR/fluxbox.log home=$HARNESS_DIR/fluxbox pid
+  harness_fluxbox_rc "$home" \
+    'session.configVersion: 13' \
+    'session.screen0.workspaces: 1' \
+    'session.screen0.workspaceNames: Desktop,' \
+    'session.screen0.focusNewWindows: true' \
+    'session.screen0.toolbar.visible: true' \
+    'session.screen0.toolbar.tools: systemtray' \
+    'session.screen0.toolbar.autoHide: false' \
+    'session.screen0.toolbar.placement: BottomCenter' \
+    'session.screen0.toolbar.widthPercent: 100' \
+    'session.screen0.toolbar.height: 24' \
+    'session.screen0.toolbar.layer: Dock' \
+    'session.screen0.toolbar.maxOver: false' \
+    'session.screen0.slit.acceptKdeDockapps: false' \
+    'session.screen0.slit.autoHide: false' \
+    'session.screen0.slit.placement: RightBottom' \
+    'session.screen0.slit.maxOver: false'
   HOME=$home LC_ALL=C fluxbox -display "$DISPLAY" -rc "$home/.fluxbox/init" >"$log" 2>&1 &
   pid=$!
   _harness_track "$pid" fluxbox
@@ -365,16 +405,12 @@ harness_start() {
 # Ends one tracked process, but only if PID still names the process we started.
 _harness_end_tracked() {
   local pid=${1%%:*} rest=${1#*:}
-  local start=${rest%%:*} name=${rest#*:} now i
+  local start=${rest%%:*} name=${rest#*:} now
   now=$(_harness_starttime "$pid") || return 0
   [[ $now == "$start" ]] || return 0
   if harness_alive "$pid"; then
     kill -TERM "$pid" 2>/dev/null || true
-    for ((i = 0; i < 100; i++)); do
-      harness_alive "$pid" || break
-      sleep 0.05
-    done
-    if harness_alive "$pid"; then
+    if ! harness_poll 5 ! harness_alive "$pid"; then
       echo "harness: $name ($pid) ignored SIGTERM for 5 s; sending SIGKILL" >&2
       kill -KILL "$pid" 2>/dev/null || true
     fi
@@ -398,6 +434,38 @@ harness_stop() {
     rm -rf -- "$dir"
   fi
   return 0
+}
+
+harness_save_state() {
+  local file=$1 v
+  {
+    for v in $(_harness_env_vars); do
+      if [[ -n ${!v+x} ]]; then
+        printf 'export %s=%q\n' "$v" "${!v}"
+      else
+        printf 'unset %s\n' "$v"
+      fi
+    done
+    printf '_harness_pids=(%s)\n' "${_harness_pids[*]}"
+    printf '_harness_saved_env=%q\n' "$_harness_saved_env"
+  } >"$file.new" && mv -f -- "$file.new" "$file"
+}
+
+harness_load_state() {
+  [[ -z ${_harness_pids+x} ]] || {
+    _harness_fail "harness_load_state: a desktop is already started here"
+    return 1
+  }
+  # shellcheck source=/dev/null
+  source "$1" || return 1
+  local entry pid rest
+  for entry in "${_harness_pids[@]}"; do
+    pid=${entry%%:*} rest=${entry#*:}
+    if [[ $(_harness_starttime "$pid") != "${rest%%:*}" ]] || ! harness_alive "$pid"; then
+      _harness_fail "the desktop's ${rest#*:} ($pid) has gone"
+      return 1
+    fi
+  done
 }
 
 harness_screenshot() {
@@ -438,7 +506,7 @@ harness_wait_window() {
 }
 
 harness_kill_pid() {
-  local pid=$1 secs=${2:-5} i
+  local pid=$1 secs=${2:-5}
   [[ $pid =~ ^[0-9]+$ ]] || {
     _harness_fail "harness_kill_pid: '$pid' is not a PID"
     return 1
@@ -449,11 +517,7 @@ harness_kill_pid() {
       return 1
     fi
     kill -TERM "$pid" 2>/dev/null || true
-    for ((i = 0; i < secs * 20; i++)); do
-      harness_alive "$pid" || break
-      sleep 0.05
-    done
-    if harness_alive "$pid"; then
+    if ! harness_poll "$secs" ! harness_alive "$pid"; then
       echo "harness: $pid ignored SIGTERM for $secs s; sending SIGKILL" >&2
       kill -KILL "$pid" 2>/dev/null || true
     fi
@@ -489,7 +553,7 @@ harness_record_start() {
 }
 
 harness_record_stop() {
-  local pid=${_harness_recorder_pid:-} file=${_harness_recorder_file:-} i
+  local pid=${_harness_recorder_pid:-} file=${_harness_recorder_file:-}
   [[ -n $pid ]] || {
     _harness_fail "no recording is running"
     return 1
@@ -497,11 +561,7 @@ harness_record_stop() {
   unset _harness_recorder_pid _harness_recorder_file
   # SIGINT, not SIGTERM: parecord then writes out its buffer and the WAV header.
   kill -INT "$pid" 2>/dev/null || true
-  for ((i = 0; i < 100; i++)); do
-    harness_alive "$pid" || break
-    sleep 0.05
-  done
-  if harness_alive "$pid"; then
+  if ! harness_poll 5 ! harness_alive "$pid"; then
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     _harness_fail "parecord ignored SIGINT for 5 s; $file may be incomplete"
