@@ -2,7 +2,7 @@
 # A headless GNOME compositor for one case: mutter 43 as a Wayland display server with two virtual
 # monitors (1920x1080 at 0,0, the primary one, and 1280x1024 right of it) and XWayland, its own X
 # server for X clients, which mutter manages as their window manager. Sourced by cases/*.sh after
-# journey-lib.sh; the session bus and PulseAudio come from the harness (run.sh).
+# journey-lib.sh; the session bus and PulseAudio come from the shared desktop (case.sh).
 #
 # Headless mutter takes no input and offers no screenshot (that is GNOME Shell's), so a case drives
 # Lullet by its clock and reads what it shows from X (xprop, xwininfo, xdotool on XWayland) and,
@@ -20,16 +20,13 @@ _mutter_fail() {
 
 mutter_start() {
   local tool
-  for tool in mutter Xwayland; do
-    command -v "$tool" >/dev/null || {
-      _mutter_fail "$tool is missing (run scripts/deps.sh test)"
-      return 1
-    }
-  done
+  if tool=$(missing_tool mutter Xwayland); then
+    _mutter_fail "$tool is missing (run scripts/deps.sh test)"
+    return 1
+  fi
   MUTTER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullet-mutter.XXXXXX") || return 1
-  mkdir -p "$MUTTER_DIR/runtime"
-  chmod 0700 "$MUTTER_DIR/runtime"
-  export XDG_RUNTIME_DIR=$MUTTER_DIR/runtime WAYLAND_DISPLAY=lullet-mutter
+  own_runtime "$MUTTER_DIR" || return 1
+  export WAYLAND_DISPLAY=lullet-mutter
   local log=${ARTIFACTS:-$MUTTER_DIR}/mutter.log
   # Not a GNOME session: no session manager to tell, no GNOME Shell.
   mutter --wayland --headless --wayland-display="$WAYLAND_DISPLAY" \

@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
-# Helpers for the tray cases: the tooltip of the XEmbed tray icon. Sourced after journey-lib.sh.
+# Helpers for the tray cases: the tooltip of the XEmbed tray icon, and a session bus with a
+# StatusNotifierItem tray of the case's own. Sourced after journey-lib.sh.
 
 # Qt's tooltip: a small viewable override-redirect window of ours that is not the tray icon.
 tooltip_window() {  # [TIMEOUT]
-  local end=$((SECONDS + ${1:-10})) id info w h
-  while ((SECONDS <= end)); do
+  local end=$((SECONDS + ${1:-10})) id w h
+  while :; do
     for id in $(xdotool search --onlyvisible --pid "$LULLET_PID" 2>/dev/null); do
-      info=$(xwininfo -id "$id" 2>/dev/null) || continue
-      grep -q 'Override Redirect State: yes' <<<"$info" || continue
-      w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-      h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+      read -r w h < <(viewable_size "$id" override) || continue
       if ((w > 64 && h < 64)); then
         echo "$id"
         return 0
       fi
     done
+    ((SECONDS <= end)) || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # The text a tooltip window shows, read off its pixels (tesseract; the tip is one line of dark
@@ -28,40 +26,38 @@ tooltip_text() {  # ID PNG
   tesseract "${2%.png}-big.png" - --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/ *$//'
 }
 
-# A session bus of the case's own in WORK, exported; its PID goes into the caller's pids array.
+# Reads the tooltip window ID (into PNG) until its text is other than LAST, for up to SECS; the
+# text read last is left in the variable text.
+tooltip_changes() {  # ID PNG LAST SECS
+  text=
+  harness_poll "$4" _tooltip_other "$1" "$2" "$3"
+}
+
+_tooltip_other() {
+  text=$(tooltip_text "$1" "$2") || return 1
+  [[ -n $text && $text != "$3" ]]
+}
+
+# A session bus of the case's own in WORK, exported; it is ended when the case ends.
 start_private_bus() {  # WORK
-  cat >"$1/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$1/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  harness_bus_conf "$1/bus" >"$1/bus.conf"
   dbus-daemon --config-file="$1/bus.conf" --nofork --nopidfile --print-address=3 \
     3>"$1/address" >"$ARTIFACTS/dbus.log" 2>&1 &
-  pids+=($!)
-  local _
-  for _ in $(seq 100); do [[ -s $1/address ]] && break; sleep 0.05; done
+  at_exit harness_kill_pid "$!"
+  harness_poll 5 test -s "$1/address" || fail "the case's session bus did not start"
   read -r DBUS_SESSION_BUS_ADDRESS <"$1/address"
   export DBUS_SESSION_BUS_ADDRESS
 }
 
-watcher_up() {
+# Whether NAME has an owner on the session bus.
+bus_name_owned() {  # NAME
   gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null |
-    grep -q true
+    --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
 }
 
 # xfce4-panel with only its tray, which registers org.kde.StatusNotifierWatcher on the bus (and
-# takes the XEmbed tray selection where nobody holds it); with xfconfd for its settings, both in
-# the caller's pids array. Returns once the watcher is there.
+# takes the XEmbed tray selection where nobody holds it); with xfconfd for its settings, both of
+# them ended when the case ends. Returns once the watcher is there (false when it is not in 10 s).
 start_sni_panel() {  # WORK
   export XDG_CONFIG_HOME=$1/config
   mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
@@ -87,13 +83,12 @@ start_sni_panel() {  # WORK
 </channel>
 XML
   /usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd >"$ARTIFACTS/xfconfd.log" 2>&1 &
-  pids+=($!)
-  sleep 0.5
+  at_exit harness_kill_pid "$!"
+  # The panel reads its settings from xfconfd as it starts.
+  harness_poll 5 bus_name_owned org.xfce.Xfconf || fail "xfconfd did not come onto the bus"
   xfce4-panel --disable-wm-check >"$ARTIFACTS/panel.log" 2>&1 &
-  pids+=($!)
-  local _
-  for _ in $(seq 100); do watcher_up && break; sleep 0.1; done
-  watcher_up
+  at_exit harness_kill_pid "$!"
+  harness_poll 10 bus_name_owned org.kde.StatusNotifierWatcher
 }
 
 # The StatusNotifierItems the watcher knows, as gdbus prints them.

@@ -2,7 +2,7 @@
 # A headless Wayland desktop for one case: weston 10 with its desktop shell (a panel at the top, a
 # title bar drawn by the client) on one 1920x1080 output, drawn by the CPU renderer so that
 # weston-screenshooter can read the pixels back (--debug allows it). Sourced by cases/*.sh after
-# journey-lib.sh; the session bus and PulseAudio come from the harness (run.sh).
+# journey-lib.sh; the session bus and PulseAudio come from the shared desktop (case.sh).
 #
 # Headless weston has no input devices: nothing can be clicked or typed into a Wayland window, so
 # a case drives Lullet by its clock (Options.dat) and reads what it shows from screenshots and from
@@ -34,16 +34,14 @@ _wayland_fail() {
 
 wayland_start() {
   local tool
-  for tool in weston weston-screenshooter tesseract; do
-    command -v "$tool" >/dev/null || {
-      _wayland_fail "$tool is missing (run scripts/deps.sh test)"
-      return 1
-    }
-  done
+  if tool=$(missing_tool weston weston-screenshooter tesseract); then
+    _wayland_fail "$tool is missing (run scripts/deps.sh test)"
+    return 1
+  fi
   WAYLAND_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullet-wayland.XXXXXX") || return 1
-  mkdir -p "$WAYLAND_DIR/runtime" "$WAYLAND_DIR/shots"
-  chmod 0700 "$WAYLAND_DIR/runtime"
-  export XDG_RUNTIME_DIR=$WAYLAND_DIR/runtime WAYLAND_DISPLAY=lullet-wayland
+  own_runtime "$WAYLAND_DIR" || return 1
+  mkdir -p "$WAYLAND_DIR/shots"
+  export WAYLAND_DISPLAY=lullet-wayland
   # --no-config: no weston.ini of the machine's; --idle-time=0: the output never blanks.
   weston --backend=headless-backend.so --use-pixman --width=$WAYLAND_WIDTH \
     --height=$WAYLAND_HEIGHT --socket="$WAYLAND_DISPLAY" --debug --idle-time=0 --no-config \
@@ -77,7 +75,7 @@ wayland_stop() {
 }
 
 wayland_start_lullet() {  # LOG
-  # shellcheck disable=SC2153 # LULLET_DIR comes from run.sh
+  # shellcheck disable=SC2153 # LULLET_DIR comes from case.sh
   env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$LULLET_DIR/lullet" \
     >"$ARTIFACTS/lullet.out" 2>"$1" &
   # shellcheck disable=SC2034 # for the case

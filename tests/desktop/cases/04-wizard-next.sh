@@ -2,16 +2,15 @@
 # "Next >>" on a first start writes Options.dat beside the real program file, even when the
 # program is started through a symbolic link elsewhere, and opens the settings window.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 
-links=$(mktemp -d)
+links=$(temp_dir)
 ln -s "$LULLET_DIR/lullet" "$links/lullet"
 (cd "$links" && exec ./lullet) >"$ARTIFACTS/lullet.log" 2>&1 &
-pid=$!
-trap 'harness_kill_pid "$pid"; rm -rf "$links"' EXIT
-trap 'exit 143' TERM
+LULLET_PID=$!
 
-wizard=$(harness_wait_window '^Welcome to Lullet 1\.0$' 10) || fail "no wizard"
+wizard=$(harness_wait_window "$WIZARD_TITLE" 10) || fail "no wizard"
 xdotool windowactivate --sync "$wizard" >/dev/null 2>&1 || true
 # Tab to "Next >>" would depend on focus order; press it with the mouse at its place instead.
 eval "$(xdotool getwindowgeometry --shell "$wizard")"
@@ -25,4 +24,4 @@ expected=$(printf '70*97*108*115*101*\r\n\r\n49*\r\n51*48*\r\n' | od -An -c)
 actual=$(od -An -c "$LULLET_DIR/Options.dat" 2>/dev/null) || fail "no Options.dat in $LULLET_DIR"
 [[ $actual == "$expected" ]] || fail "Options.dat holds: $actual"
 [[ ! -e $links/Options.dat ]] || fail "Options.dat was written beside the link"
-harness_screenshot "$ARTIFACTS/after-wizard.png"
+settled_screenshot "$ARTIFACTS/after-wizard.png"

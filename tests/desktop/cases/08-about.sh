@@ -2,23 +2,24 @@
 # "About " opens the About window; a second click gives the same one window; "OK" closes it and
 # the program goes on.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 
+ABOUT_TITLE='^About RSI/OOS Lullet$'
 write_options False "" 1 30
 start_lullet
 main=$(main_window 10) || fail "the settings window did not open"
 step "About"
 click_at "$main" 396 140  # "About " at 5160, 1920 twips
-about=$(harness_wait_window '^About RSI/OOS Lullet$' 10) || fail "no About window"
-sleep 0.5
+about=$(harness_wait_window "$ABOUT_TITLE" 10) || fail "no About window"
 window_shot "$about" "$ARTIFACTS/about-window.png"
 click_at "$main" 396 140
+# A second window would show at once: half a second in which none may come.
 sleep 0.5
-count=$(xdotool search --onlyvisible --name '^About RSI/OOS Lullet$' | wc -l)
+count=$(xdotool search --onlyvisible --name "$ABOUT_TITLE" | wc -l)
 ((count == 1)) || fail "$count About windows after two clicks"
 step "OK"
 # "OK" at 4320, 3480 twips (1695 x 255): its centre at 344, 240.
 click_at "$about" 344 240
-sleep 0.5
-! xdotool search --onlyvisible --name '^About RSI/OOS Lullet$' >/dev/null 2>&1 || fail "OK did not close it"
+harness_poll 5 ! window_shown "$ABOUT_TITLE" || fail "OK did not close it"
 harness_alive "$LULLET_PID" || fail "closing About ended the program"

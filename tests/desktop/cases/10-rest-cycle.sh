@@ -3,6 +3,7 @@
 # counts down, the rest screen covers the screen with the picture centred, the chime is heard,
 # the title reads "Resting Now....", and the rest screen goes away on time.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 
 write_options False "" 1 1
@@ -14,27 +15,16 @@ wait_title "$main" '^Take a break in 0:59 Minutes$' 5 >/dev/null ||
 harness_record_start "$ARTIFACTS/sound.wav"
 
 step "the rest starts"
-saver=$(harness_wait_window '^Time for a rest$' 70) || fail "no rest screen after a minute"
+harness_wait_window "$REST_TITLE" 70 >/dev/null || fail "no rest screen after a minute"
 started=$SECONDS
 wait_title "$main" '^Resting Now\.\.\.\.$' 3 >/dev/null || fail "the title does not say resting"
-sleep 1
-harness_screenshot "$ARTIFACTS/rest-screen.png"
-centre=$(pixel "$ARTIFACTS/rest-screen.png" 640 560)
-edge=$(pixel "$ARTIFACTS/rest-screen.png" 20 60)
-[[ $centre != "$edge" ]] || fail "no picture in the middle of the rest screen"
-sleep 4
+harness_poll 5 picture_centred "$ARTIFACTS/rest-screen.png" ||
+  fail "no picture in the middle of the rest screen"
+wait_sound_played || fail "the chime did not play to its end"
 harness_record_stop
 peak=$(peak_of "$ARTIFACTS/sound.wav")
 awk "BEGIN { exit !($peak > 0.2) }" || fail "no chime was heard (peak $peak)"
 
 step "the rest ends on time"
-for _ in $(seq 700); do
-  xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-! xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || fail "the rest screen stayed"
-lasted=$((SECONDS - started))
-((lasted >= 55 && lasted <= 66)) || fail "the rest lasted ${lasted}s"
-wait_title "$main" '^Take a break in 0:(60|59|58) Minutes$' 3 >/dev/null ||
-  fail "the countdown did not start again: $(xdotool getwindowname "$main")"
+rest_ends_on_time "$main" "$started"
 echo "rest lasted ${lasted}s, chime peak $peak"

@@ -3,6 +3,7 @@
 # it changes the minutes; during the rest, Alt+F4 and the close box are refused with "You must
 # wait untill the rest time has elapsed" and the screen stays until the rest is over.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 
 # An older file with the password in plain form: accepted, and kept hashed from here on.
@@ -22,50 +23,42 @@ entry=$(harness_wait_window '^Enter you Password$' 5) || fail "no password box"
 xdotool windowactivate --sync "$entry" >/dev/null 2>&1 || true
 xdotool type --delay 20 'open sesame'
 xdotool key Return
-sleep 0.5
+harness_poll 5 hidden "$entry" || fail "the password box stayed"
+# A refusal would come at once: a second in which none may.
 if wait_box '^Lullet$' 1 "$main" >/dev/null; then fail "the right password was refused"; fi
 
 step "unlocked scroll bar"
 # The bar moved once while refused (1 -> 2); this move makes it 3 and the work interval 3 minutes.
 click_at "$main" "${VSCROLL1_DOWN_XY[@]}"
-sleep 0.3
 if wait_box '^Lullet$' 1 "$main" >/dev/null; then fail "unlocked, the move was still refused"; fi
 wait_title "$main" '^Take a break in 2:[0-9]+ Minutes$' 3 >/dev/null ||
   fail "the work interval did not become 3 minutes: $(xdotool getwindowname "$main")"
 # Back to 1 minute for the rest that follows (Up arrow twice).
-xdotool mousemove --window "$main" 168 180 click 1 click 1
+xdotool mousemove --window "$main" "${VSCROLL1_UP_XY[@]}" click 1 click 1
 wait_title "$main" '^Take a break in 0:[0-9]+ Minutes$' 3 >/dev/null ||
   fail "could not go back to 1 minute: $(xdotool getwindowname "$main")"
 
 step "a protected rest refuses to close"
-saver=$(harness_wait_window '^Time for a rest$' 70) || fail "no rest"
+saver=$(harness_wait_window "$REST_TITLE" 70) || fail "no rest"
 started=$SECONDS
-sleep 1
-xdotool windowactivate --sync "$saver" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
+harness_poll 5 wm_state_has "$saver" _NET_WM_STATE_FULLSCREEN || fail "the rest is not full screen"
+close_window "$saver"
 box=$(wait_box '^Lullet$' 5 "$main" "$saver") || fail "Alt+F4 was not refused"
 harness_screenshot "$ARTIFACTS/must-wait.png"
 answer_box "$box" || fail "the refusal did not close"
-xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null || fail "Alt+F4 closed the rest"
+window_shown "$REST_TITLE" || fail "Alt+F4 closed the rest"
 
 # A protected rest is full screen, without a title bar: a click where the close box would be
 # reaches the rest screen and closes nothing.
 xdotool mousemove 1272 8 click 1
+# The rest would close at once: a second in which it must stay.
 sleep 1
-xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null || fail "a click closed the rest"
+window_shown "$REST_TITLE" || fail "a click closed the rest"
 
 step "the rest ends on time"
-for _ in $(seq 700); do
-  xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-lasted=$((SECONDS - started))
-((lasted >= 55 && lasted <= 66)) || fail "the rest lasted ${lasted}s"
+rest_ends_on_time "$main" "$started"
 
 step "a preview closes at once"
 click_at "$main" "${PREVIEW_XY[@]}"
-saver=$(harness_wait_window '^Time for a rest$' 10) || fail "no preview"
-xdotool windowactivate --sync "$saver" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-sleep 1
-! xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || fail "the preview stayed"
+saver=$(harness_wait_window "$REST_TITLE" 10) || fail "no preview"
+close_preview "$saver"

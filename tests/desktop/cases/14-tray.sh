@@ -4,7 +4,9 @@
 # click on the icon brings it back; closing asks "Exit Lullet?": No keeps everything, Yes takes
 # the icon away and ends the program.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/tray-lib.sh
 source "$(dirname "$0")/../tray-lib.sh"
 
 write_options False "" 1 30
@@ -20,11 +22,12 @@ xdotool mousemove "$ix" "$iy"
 tip=$(tooltip_window 5) || fail "no tooltip appeared over the icon"
 # The pointer stays where it is: Qt itself shows a fresh tooltip only after the pointer moves.
 texts=()
+text=
 for i in 1 2 3 4; do
-  text=$(tooltip_text "$tip" "$ARTIFACTS/tooltip-$i.png") || fail "the tooltip went away"
+  tooltip_changes "$tip" "$ARTIFACTS/tooltip-$i.png" "$text" 3 ||
+    fail "the tooltip on screen stood still or went away: ${texts[*]} then ${text:-nothing}"
   echo "tooltip $i: $text"
   texts+=("$text")
-  sleep 1.05
 done
 [[ $(xdotool getmouselocation) == "x:$ix y:$iy "* ]] || fail "the pointer moved"
 # The README's picture: the countdown in the tooltip.
@@ -48,8 +51,8 @@ fi
 step "Minimize hides the window"
 before=$(xdotool getwindowname "$main")
 click_at "$main" "${MINIMIZE_XY[@]}"
-sleep 0.5
-! xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1 || fail "the window is still shown"
+harness_poll 5 hidden "$main" || fail "the window is still shown"
+# Hidden, the window shows nothing of the clock: seconds for the countdown to run on unseen.
 sleep 2.5
 harness_alive "$LULLET_PID" || fail "Minimize ended the program"
 
@@ -61,22 +64,14 @@ after=$(xdotool getwindowname "$main")
 echo "before: $before; after: $after"
 
 step "No keeps everything"
-xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-question=$(harness_wait_window '^Exit Lullet\?$' 10) || fail "no exit question"
+close_window "$main"
+question=$(harness_wait_window "$EXIT_TITLE" 10) || fail "no exit question"
 answer_box "$question" alt+n || fail "the question did not close"
+# The program would end at once: half a second in which it must not.
 sleep 0.5
 harness_alive "$LULLET_PID" || fail "No ended the program"
 tray_icon 2 >/dev/null || fail "No took the icon away"
 
 step "Yes takes the icon away and ends the program"
-xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-question=$(harness_wait_window '^Exit Lullet\?$' 10) || fail "no exit question"
-answer_box "$question" Return || true
-for _ in $(seq 50); do
-  harness_alive "$LULLET_PID" || break
-  sleep 0.1
-done
-! harness_alive "$LULLET_PID" || fail "Yes did not end the program"
+exit_lullet "$main"
 harness_screenshot "$ARTIFACTS/after-exit.png"

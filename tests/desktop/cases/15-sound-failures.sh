@@ -7,6 +7,7 @@
 # not bring the box again on a preview. Then, with no sound server to reach, a preview of a good
 # sound shows its rest screen and tells once that rests will be silent.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 
 write_options True "open sesame" 1 1
@@ -20,7 +21,7 @@ wait_title "$main" '^Take a break in 0:59 Minutes$' 5 >/dev/null ||
 
 step "the rest screen comes on its tick"
 # Before it, no box at all: the sound is not looked at until the rest starts.
-saver=$(harness_wait_window '^Time for a rest$' 70) ||
+saver=$(harness_wait_window "$REST_TITLE" 70) ||
   fail "no rest screen after a minute$(wait_box '^Lullet$' 0 "$main" >/dev/null && echo ', only a box')"
 started=$SECONDS
 wait_title "$main" '^Resting Now\.\.\.\.$' 3 >/dev/null ||
@@ -29,29 +30,20 @@ wait_title "$main" '^Resting Now\.\.\.\.$' 3 >/dev/null ||
 step "the sound's problem is told after the rest screen"
 box=$(wait_box '^Lullet$' 5 "$main" "$saver") || fail "nobody was told that the sound cannot play"
 harness_screenshot "$ARTIFACTS/box-over-rest.png"
-xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null || fail "the rest screen went"
+window_shown "$REST_TITLE" || fail "the rest screen went"
 harness_alive "$LULLET_PID" || fail "Lullet ended"
 
 step "the unanswered box holds up nothing"
-for _ in $(seq 700); do
-  xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-! xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 ||
-  fail "the rest screen stayed"
-lasted=$((SECONDS - started))
-((lasted >= 55 && lasted <= 66)) || fail "the rest lasted ${lasted}s"
-wait_title "$main" '^Take a break in 0:(60|59|58) Minutes$' 3 >/dev/null ||
-  fail "the countdown did not start again: $(xdotool getwindowname "$main")"
+rest_ends_on_time "$main" "$started"
 
 step "once per sound"
-if xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$box"; then
+if visible "$box"; then
   answer_box "$box" || fail "the box did not close"
 fi
 click_at "$main" "${PREVIEW_XY[@]}"
-harness_wait_window '^Time for a rest$' 5 >/dev/null || fail "Preview showed no rest screen"
+preview=$(harness_wait_window "$REST_TITLE" 5) || fail "Preview showed no rest screen"
+# The box would come as the sound is tried: four seconds in which none may.
 sleep 2
-preview=$(xdotool search --onlyvisible --name '^Time for a rest$' | head -1)
 if again=$(wait_box '^Lullet$' 2 "$main" "$preview"); then
   harness_screenshot "$ARTIFACTS/box-again.png"
   fail "the same sound's problem was told again (window $again)"
@@ -66,12 +58,13 @@ PULSE_SERVER=unix:$LULLET_DIR/no-such-server start_lullet
 main=$(main_window 10) || fail "the settings window did not open without a sound server"
 wait_title "$main" '^Take a break in 0:59 Minutes$' 5 >/dev/null || fail "the clock does not run"
 click_at "$main" "${PREVIEW_XY[@]}"
-preview=$(harness_wait_window '^Time for a rest$' 5) || fail "Preview showed no rest screen"
+preview=$(harness_wait_window "$REST_TITLE" 5) || fail "Preview showed no rest screen"
 box=$(wait_box '^Lullet$' 5 "$main" "$preview") || fail "nobody was told that there is no sound"
-xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null || fail "the rest screen went"
-harness_screenshot "$ARTIFACTS/no-sound-server.png"
+window_shown "$REST_TITLE" || fail "the rest screen went"
+settled_screenshot "$ARTIFACTS/no-sound-server.png"
 answer_box "$box" || fail "the box did not close"
 click_at "$main" "${PREVIEW_XY[@]}"
+# A second telling would come at once: three seconds in which none may.
 sleep 1
 if wait_box '^Lullet$' 2 "$main" "$preview" >/dev/null; then fail "no sound was told twice"; fi
 wait_title "$main" '^Take a break in 0:[0-9]+ Minutes$' 3 >/dev/null || fail "the clock stopped"

@@ -4,13 +4,12 @@
 # After the running one is killed (kill -9), its leftovers do not stop the next start, and that
 # one in turn answers a later start.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 
 later=
-end_all() {
-  [[ -n $later ]] && harness_kill_pid "$later"
-  harness_kill_pid "$LULLET_PID"
-}
+end_later() { [[ -z $later ]] || harness_kill_pid "$later"; }
+at_exit end_later
 
 # Every live lullet process started from this case's folder.
 lullets() {
@@ -30,7 +29,7 @@ start_again() {  # LOG
   local i rc=0
   for ((i = 0; i < 50; i++)); do
     harness_alive "$later" || break
-    if (LULLET_PID=$later && tray_icon 0 >/dev/null); then
+    if tray_icon 0 "$later" >/dev/null; then
       fail "the second start put an icon of its own in the tray"
     fi
     sleep 0.1
@@ -41,40 +40,31 @@ start_again() {  # LOG
   ((rc == 0)) || fail "the second start exited with $rc: $(cat "$1")"
 }
 
-# The settings window MAIN is shown, is the only one, and has the focus.
-window_forward() {  # MAIN
-  local shown i
-  for ((i = 0; i < 30; i++)); do
-    shown=$(xdotool search --onlyvisible --name "$MAIN_TITLE" 2>/dev/null || true)
-    [[ $shown == "$1" ]] && break
-    sleep 0.1
-  done
-  [[ $shown == "$1" ]] || fail "the settings window did not come back alone (shown: ${shown:-none})"
-  for ((i = 0; i < 30; i++)); do
-    [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
-    sleep 0.1
-  done
-  fail "the settings window came back without the focus"
+shown_alone() { [[ $(xdotool search --onlyvisible --name "$MAIN_TITLE" 2>/dev/null) == "$1" ]]; }
+active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+
+# With settings window MAIN hidden, a start (its output in LOG) hands over to the running one:
+# MAIN is shown again, the only one, with the focus, and no other lullet runs.
+hand_over() {  # MAIN LOG
+  click_at "$1" "${MINIMIZE_XY[@]}"
+  harness_poll 5 hidden "$1" || fail "the window is still shown"
+  start_again "$2"
+  harness_poll 3 shown_alone "$1" || fail "the settings window did not come back alone (shown:" \
+    "$(xdotool search --onlyvisible --name "$MAIN_TITLE" 2>/dev/null | tr '\n' ' '))"
+  harness_poll 3 active "$1" || fail "the settings window came back without the focus"
+  [[ $(lullets) == "$LULLET_PID" ]] || fail "lullets running: $(lullets | tr '\n' ' ')"
 }
 
 write_options False "" 1 30
 start_lullet
-trap end_all EXIT
 
 step "the first start shows its settings window and icon"
 main=$(main_window 10) || fail "the settings window did not open"
 tray_icon 10 >/dev/null || fail "no tray icon"
 
-step "Minimize hides the window"
-click_at "$main" "${MINIMIZE_XY[@]}"
-sleep 0.5
-! xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1 || fail "the window is still shown"
-
-step "a second start brings the running one's window forward and exits 0"
-start_again "$ARTIFACTS/second.log"
-window_forward "$main"
-harness_screenshot "$ARTIFACTS/after-second-start.png"
-[[ $(lullets) == "$LULLET_PID" ]] || fail "lullets running: $(lullets | tr '\n' ' ')"
+step "with the window hidden, a second start brings it forward and exits 0"
+hand_over "$main" "$ARTIFACTS/second.log"
+settled_screenshot "$ARTIFACTS/after-second-start.png"
 tray_icon 2 >/dev/null || fail "the running one lost its tray icon"
 harness_alive "$LULLET_PID" || fail "the running one ended"
 
@@ -82,13 +72,8 @@ step "after kill -9 the next start runs normally"
 kill -9 "$LULLET_PID"
 wait "$LULLET_PID" 2>/dev/null || true
 start_lullet
-trap end_all EXIT
 main=$(main_window 10) || fail "a start after kill -9 did not open the settings window"
 tray_icon 10 >/dev/null || fail "a start after kill -9 has no tray icon"
 
 step "that one answers a later start too"
-click_at "$main" "${MINIMIZE_XY[@]}"
-sleep 0.5
-start_again "$ARTIFACTS/third.log"
-window_forward "$main"
-[[ $(lullets) == "$LULLET_PID" ]] || fail "lullets running: $(lullets | tr '\n' ' ')"
+hand_over "$main" "$ARTIFACTS/third.log"

@@ -5,22 +5,15 @@
 # down, "Minimize" now hides the window, and a double click on the icon brings it back. When the
 # tray goes away again, "Minimize" minimises the window with a taskbar entry.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/tray-lib.sh
 source "$(dirname "$0")/../tray-lib.sh"
+# shellcheck source=tests/desktop/monitors-lib.sh
 source "$(dirname "$0")/../monitors-lib.sh"
 
-for tool in trayer fluxbox Xvfb; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-pids=()
-cleanup() {
-  harness_kill_pid "${LULLET_PID:-}" 2>/dev/null || true
-  local pid
-  for pid in "${pids[@]}"; do harness_kill_pid "$pid" 2>/dev/null || true; done
-  stop_monitor_desktop
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
+need_tools trayer fluxbox Xvfb
+iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }  # ID
 
 step "a desktop with a window manager and no tray"
 # One monitor; monitors-lib's fluxbox keeps its toolbar, and so its own tray, off.
@@ -30,16 +23,14 @@ start_monitor_wm
 step "with no tray the window keeps its taskbar entry"
 write_options False "" 1 30
 start_lullet
-trap cleanup EXIT
 main=$(main_window 10) || fail "the settings window did not open"
 ! tray_icon 2 >/dev/null || fail "an icon appeared with no tray"
 ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the window has no taskbar entry"
-harness_screenshot "$ARTIFACTS/no-tray.png"
+settled_screenshot "$ARTIFACTS/no-tray.png"
 
 step "with no tray Minimize minimises"
 click_at "$main" "${MINIMIZE_XY[@]}"
-for _ in $(seq 30); do xprop -id "$main" WM_STATE | grep -q Iconic && break; sleep 0.1; done
-xprop -id "$main" WM_STATE | grep -q Iconic || fail "Minimize did not minimise"
+harness_poll 3 iconic "$main" || fail "Minimize did not minimise"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || fail "the minimised window did not come back"
 harness_wait_window "$MAIN_TITLE" 5 >/dev/null || fail "the minimised window did not come back"
 
@@ -47,17 +38,17 @@ step "a tray starts: the icon appears in it"
 trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
   >"$ARTIFACTS/trayer.log" 2>&1 &
 tray_pid=$!
-pids+=("$tray_pid")
+at_exit harness_kill_pid "$tray_pid"
 icon=$(tray_icon 10) || fail "no icon in the tray that started later"
-harness_screenshot "$ARTIFACTS/tray-later.png"
+settled_screenshot "$ARTIFACTS/tray-later.png"
 
 step "the tooltip counts down"
 read -r ix iy < <(window_centre "$icon")
 xdotool mousemove "$ix" "$iy"
 tip=$(tooltip_window 5) || fail "no tooltip over the icon"
 first=$(tooltip_text "$tip" "$ARTIFACTS/tooltip-1.png") || fail "the tooltip went away"
-sleep 2.1
-second=$(tooltip_text "$tip" "$ARTIFACTS/tooltip-2.png") || fail "the tooltip went away"
+tooltip_changes "$tip" "$ARTIFACTS/tooltip-2.png" "$first" 3 || true
+second=$text
 echo "tooltip: $first; then: $second"
 [[ $second =~ Take\ a\ break\ in\ 29:[0-9]+\ Minutes && $second != "$first" ]] ||
   fail "the tooltip does not count down: $first; then: $second"
@@ -65,20 +56,17 @@ echo "tooltip: $first; then: $second"
 step "Minimize now hides the window, and the icon brings it back"
 xdotool mousemove 600 400
 click_at "$main" "${MINIMIZE_XY[@]}"
-sleep 0.5
-! xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1 ||
+harness_poll 5 hidden "$main" ||
   fail "Minimize did not hide the window: $(xprop -id "$main" WM_STATE | tr '\n' ' ')"
 xdotool mousemove --window "$icon" 5 5 click --repeat 2 --delay 80 1
 main=$(main_window 5) || fail "the double click did not bring the window back"
 xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the window kept its taskbar entry"
-harness_screenshot "$ARTIFACTS/back.png"
+settled_screenshot "$ARTIFACTS/back.png"
 
 step "the tray goes away: Minimize minimises with a taskbar entry again"
 harness_kill_pid "$tray_pid"
-for _ in $(seq 50); do tray_icon 0 >/dev/null || break; sleep 0.1; done
-! tray_icon 0 >/dev/null || fail "the icon outlived its tray"
+harness_poll 5 ! tray_icon 0 || fail "the icon outlived its tray"
 click_at "$main" "${MINIMIZE_XY[@]}"
-for _ in $(seq 30); do xprop -id "$main" WM_STATE | grep -q Iconic && break; sleep 0.1; done
-xprop -id "$main" WM_STATE | grep -q Iconic || fail "Minimize did not minimise"
+harness_poll 3 iconic "$main" || fail "Minimize did not minimise"
 ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR ||
   fail "the minimised window has no taskbar entry: $(xprop -id "$main" _NET_WM_STATE)"

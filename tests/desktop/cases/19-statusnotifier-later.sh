@@ -5,41 +5,33 @@
 # is: Qt chooses the kind of tray once, and no StatusNotifierItem is registered until Lullet is
 # started again. The icon keeps working where it is.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/tray-lib.sh
 source "$(dirname "$0")/../tray-lib.sh"
 
-command -v xfce4-panel >/dev/null || fail "xfce4-panel is not installed"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  harness_kill_pid "${LULLET_PID:-}" 2>/dev/null || true
-  local pid
-  for pid in "${pids[@]}"; do harness_kill_pid "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
+need_tools xfce4-panel
+work=$(temp_dir)
 
 step "Lullet starts on a session bus with no StatusNotifierWatcher"
 start_private_bus "$work"
 write_options False "" 1 30
 start_lullet
-trap cleanup EXIT
 main=$(main_window 10) || fail "the settings window did not open"
 icon=$(tray_icon 10) || fail "no icon in the XEmbed tray"
 
 step "a StatusNotifierItem tray starts later"
 start_sni_panel "$work" || fail "xfce4-panel registered no StatusNotifierWatcher"
+# An item would be registered soon after the watcher came: three seconds in which none may.
 sleep 3
 echo "items: $(sni_items)"
 [[ $(sni_items) != *StatusNotifierItem* ]] || fail "Lullet registered an item after all"
 icon=$(tray_icon 2) || fail "the XEmbed icon went away"
-harness_screenshot "$ARTIFACTS/sni-later.png"
+settled_screenshot "$ARTIFACTS/sni-later.png"
 
 step "the XEmbed icon still brings the window back"
 click_at "$main" "${MINIMIZE_XY[@]}"
-sleep 0.5
-! xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1 || fail "Minimize did not hide"
+harness_poll 5 hidden "$main" || fail "Minimize did not hide"
 read -r ix iy < <(window_centre "$icon")
 xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 80 1
 harness_wait_window "$MAIN_TITLE" 5 >/dev/null || fail "the double click did not show the window"

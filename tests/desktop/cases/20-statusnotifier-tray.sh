@@ -4,21 +4,13 @@
 # and the desktop's activate action brings the hidden settings window back (such trays never report a double click).
 # The case runs its own session bus with xfconfd and xfce4-panel beside the shared desktop.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/tray-lib.sh
 source "$(dirname "$0")/../tray-lib.sh"
 
-command -v xfce4-panel >/dev/null || fail "xfce4-panel is not installed"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  harness_kill_pid "${LULLET_PID:-}" 2>/dev/null || true
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
+need_tools xfce4-panel
+work=$(temp_dir)
 
 step "a session bus with a StatusNotifierItem tray"
 start_private_bus "$work"
@@ -27,12 +19,12 @@ start_sni_panel "$work" || fail "xfce4-panel registered no StatusNotifierWatcher
 step "the icon is there"
 write_options False "" 1 30
 start_lullet
-trap cleanup EXIT
 main=$(main_window 10) || fail "the settings window did not open"
-for _ in $(seq 100); do [[ $(sni_items) == *"/StatusNotifierItem"* ]] && break; sleep 0.1; done
+item_registered() { [[ $(sni_items) == *"/StatusNotifierItem"* ]]; }
+harness_poll 10 item_registered || true
 item=$(sni_items | grep -o "'[^']*StatusNotifierItem'" | head -1 | tr -d "'")
 [[ -n $item ]] || fail "no StatusNotifierItem registered: $(sni_items)"
-harness_screenshot "$ARTIFACTS/sni-tray.png"
+settled_screenshot "$ARTIFACTS/sni-tray.png"
 service=${item%%/*}
 path=/${item#*/}
 
@@ -43,16 +35,15 @@ sni_tooltip() {
     grep -o "Take a break in [0-9]*:[0-9]* Minutes" || true
 }
 first=$(sni_tooltip)
-sleep 2.1
-second=$(sni_tooltip)
+tooltip_moved() { second=$(sni_tooltip) && [[ -n $second && $second != "$first" ]]; }
+harness_poll 3 tooltip_moved || true
 echo "tooltip: $first; then: $second"
 [[ -n $second && $second != "$first" ]] || fail "the item's tooltip does not count down"
 
 step "activate brings the hidden window back"
 click_at "$main" "${MINIMIZE_XY[@]}"
-sleep 0.5
-! xdotool search --onlyvisible --name "$MAIN_TITLE" >/dev/null 2>&1 || fail "Minimize did not hide"
+harness_poll 5 hidden "$main" || fail "Minimize did not hide"
 gdbus call --session --dest "$service" --object-path "$path" \
   --method org.kde.StatusNotifierItem.Activate 10 10 >/dev/null || fail "Activate failed"
 harness_wait_window "$MAIN_TITLE" 5 >/dev/null || fail "Activate did not show the window"
-harness_screenshot "$ARTIFACTS/sni-activated.png"
+settled_screenshot "$ARTIFACTS/sni-activated.png"

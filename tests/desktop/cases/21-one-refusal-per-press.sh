@@ -2,6 +2,7 @@
 # Protected mode, locked: pressing an arrow of "Rest after" as a person does, briefly or held
 # past the arrow's repeat delay, brings one refusal box; after OK no other box comes back.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 
 write_options True "pw" 1 20
@@ -21,14 +22,14 @@ for hold in 0.12 0.6; do
   step "press held ${hold}s"
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
   xdotool mousemove --window "$main" "${VSCROLL1_DOWN_XY[@]}" mousedown 1
-  sleep "$hold"
+  sleep "$hold" # the press itself
   xdotool mouseup 1
   box=$(wait_box '^Lullet$' 5 "$main") || fail "no refusal"
   sleep 1.5  # the user reads the box; a repeating arrow would stack more of them meanwhile
   n=$(count_boxes)
   ((n == 1)) || fail "$n refusal boxes after one press"
   answer_box "$box" || fail "the refusal did not close"
-  sleep 1.5
+  sleep 1.5 # time in which no box may come back
   n=$(count_boxes)
   ((n == 0)) || fail "$n refusal boxes came back after OK"
   wait_title "$main" '^Take a break in 19:[0-9]+ Minutes$' 2 >/dev/null ||

@@ -7,18 +7,12 @@
 # goes, and the program goes on. Then a protected rest covers both monitors too, refuses to close
 # from the second one, and leaves no window when it ends.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/monitors-lib.sh
 source "$(dirname "$0")/../monitors-lib.sh"
 
-for tool in fluxbox Xvfb xrandr; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-cleanup() {
-  harness_kill_pid "${LULLET_PID:-}" 2>/dev/null || true
-  stop_monitor_desktop
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
+need_tools fluxbox Xvfb xrandr
 
 step "a desktop of two monitors"
 start_monitor_display 3200x1080
@@ -31,16 +25,14 @@ harness_screenshot "$ARTIFACTS/desktop.png"
 # Protected mode, a rest after 1 minute of work and 1 of rest; a preview closes all the same.
 write_options True "" 1 1
 start_lullet
-trap cleanup EXIT
 main=$(main_window 10) || fail "the settings window did not open"
 
 step "a preview covers both monitors"
 click_at "$main" "${PREVIEW_XY[@]}"
-harness_wait_window '^Time for a rest$' 10 >/dev/null || fail "Preview showed no rest screen"
+harness_wait_window "$REST_TITLE" 10 >/dev/null || fail "Preview showed no rest screen"
 want=$'1280x1024+1920+0\n1920x1080+0+0'
-frames=$(wait_rest_frames 3 "$want") || fail "rest windows at $(echo $frames), not $(echo $want)"
-sleep 0.5
-harness_screenshot "$ARTIFACTS/preview.png"
+frames=$(wait_rest_frames 3 "$want") || fail "rest windows at ${frames//$'\n'/ }, not ${want//$'\n'/ }"
+settled_screenshot "$ARTIFACTS/preview.png"
 # Each monitor: the rest window's plain colour near its top-left corner (not the desktop's) and
 # the picture in its middle.
 plain=$(pixel "$ARTIFACTS/preview.png" 20 60)
@@ -60,27 +52,25 @@ step "the second monitor replaced by one of another size and place"
 xrandr --delmonitor R
 set_monitor B 1024x768+2176+312
 want=$'1024x768+2176+312\n1920x1080+0+0'
-frames=$(wait_rest_frames 1 "$want") || fail "after the change: $(echo $frames), not $(echo $want)"
-sleep 0.3
-harness_screenshot "$ARTIFACTS/replaced.png"
+frames=$(wait_rest_frames 1 "$want") || fail "after the change: ${frames//$'\n'/ }, not ${want//$'\n'/ }"
+settled_screenshot "$ARTIFACTS/replaced.png"
 [[ $(pixel "$ARTIFACTS/replaced.png" 2190 380) == "$plain" ]] || fail "the new monitor is not covered"
 [[ $(pixel "$ARTIFACTS/replaced.png" 2688 696) != "$plain" ]] || fail "no picture on the new monitor"
 [[ $(pixel "$ARTIFACTS/replaced.png" 1940 60) != "$plain" ]] || fail "a stale rest window is left"
 
 step "the second monitor removed, then added again"
 xrandr --delmonitor B
-frames=$(wait_rest_frames 1 "1920x1080+0+0") || fail "after the removal: $(echo $frames)"
+frames=$(wait_rest_frames 1 "1920x1080+0+0") || fail "after the removal: ${frames//$'\n'/ }"
 set_monitor R 1280x1024+1920+0
 want=$'1280x1024+1920+0\n1920x1080+0+0'
-frames=$(wait_rest_frames 1 "$want") || fail "after the addition: $(echo $frames), not $(echo $want)"
+frames=$(wait_rest_frames 1 "$want") || fail "after the addition: ${frames//$'\n'/ }, not ${want//$'\n'/ }"
 
 step "the primary monitor resized"
 xrandr --delmonitor L
 set_monitor L 1600x900+0+0 primary
 want=$'1280x1024+1920+0\n1600x900+0+0'
-frames=$(wait_rest_frames 1 "$want") || fail "after the resize: $(echo $frames), not $(echo $want)"
-sleep 0.3
-harness_screenshot "$ARTIFACTS/resized.png"
+frames=$(wait_rest_frames 1 "$want") || fail "after the resize: ${frames//$'\n'/ }, not ${want//$'\n'/ }"
+settled_screenshot "$ARTIFACTS/resized.png"
 [[ $(pixel "$ARTIFACTS/resized.png" 800 450) != "$plain" ]] || fail "the picture left the middle"
 
 step "closing the rest window on the second monitor ends the preview"
@@ -89,18 +79,16 @@ for id in $(rest_windows); do
   [[ $(frame_of "$id") == 1280x1024+1920+0 ]] && cover=$id
 done
 [[ -n $cover ]] || fail "no rest window on the second monitor"
-xdotool windowactivate --sync "$cover" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-frames=$(wait_rest_frames 3 "") || fail "rest windows left after closing one: $(echo $frames)"
+close_window "$cover"
+frames=$(wait_rest_frames 3 "") || fail "rest windows left after closing one: ${frames//$'\n'/ }"
 harness_alive "$LULLET_PID" || fail "closing the rest window ended the program"
-harness_screenshot "$ARTIFACTS/closed.png"
+settled_screenshot "$ARTIFACTS/closed.png"
 
 step "a protected rest covers both monitors"
-harness_wait_window '^Time for a rest$' 70 >/dev/null || fail "no rest came"
-for _ in $(seq 30); do (($(rest_windows | wc -l) == 2)) && break; sleep 0.1; done
-(($(rest_windows | wc -l) == 2)) || fail "the rest has $(rest_windows | wc -l) windows, not 2"
-sleep 1
-harness_screenshot "$ARTIFACTS/rest.png"
+harness_wait_window "$REST_TITLE" 70 >/dev/null || fail "no rest came"
+two_rest_windows() { (($(rest_windows | wc -l) == 2)); }
+harness_poll 3 two_rest_windows || fail "the rest has $(rest_windows | wc -l) windows, not 2"
+settled_screenshot "$ARTIFACTS/rest.png"
 for spot in "1940 60" "3180 1000" "20 880"; do
   read -r x y <<<"$spot"
   [[ $(pixel "$ARTIFACTS/rest.png" "$x" "$y") == "$plain" ]] ||
@@ -115,10 +103,10 @@ for id in $(rest_windows); do
   ((x >= 1920)) && cover=$id
 done
 [[ -n $cover ]] || fail "no rest window on the second monitor"
-xdotool windowactivate --sync "$cover" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-box=$(wait_box '^Lullet$' 5 "$main" $(rest_windows)) || fail "closing the second window was not refused"
-harness_screenshot "$ARTIFACTS/must-wait.png"
+close_window "$cover"
+mapfile -t covers < <(rest_windows)
+box=$(wait_box '^Lullet$' 5 "$main" "${covers[@]}") || fail "closing the second window was not refused"
+settled_screenshot "$ARTIFACTS/must-wait.png"
 answer_box "$box" || fail "the refusal did not close"
 (($(rest_windows | wc -l) == 2)) || fail "after the refusal $(rest_windows | wc -l) rest windows show"
 
@@ -128,5 +116,5 @@ step "the end of the rest leaves no window"
 wait_title "$main" '^Take a break in ' 75 >/dev/null ||
   fail "the rest did not end: $(xdotool getwindowname "$main")"
 frames=$(wait_rest_frames 1 "") ||
-  fail "rest windows left after the rest: $(echo $frames) ($(xdotool getwindowname "$main"))"
+  fail "rest windows left after the rest: ${frames//$'\n'/ } ($(xdotool getwindowname "$main"))"
 harness_alive "$LULLET_PID" || fail "the end of the rest ended the program"

@@ -4,20 +4,25 @@
 # the "must wait" box on Alt+F4 still shows above it and answers, and the rest ends on time
 # leaving no window. A preview (always closable) stays the ordinary framed window.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
-
-# Window ids of visible rest screens.
-rest_screens() { xdotool search --onlyvisible --name '^Time for a rest$' 2>/dev/null || true; }
 
 # Whether ID is full screen: window state, and its inside at 0,0 covering 1280x1024 unframed.
 full_screen() {  # ID
-  local X Y WIDTH HEIGHT
-  xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || return 1
-  read -r X Y WIDTH HEIGHT < <(window_geometry "$1")
-  ((X == 0 && Y == 0 && WIDTH == 1280 && HEIGHT == 1024))
+  wm_state_has "$1" _NET_WM_STATE_FULLSCREEN || return 1
+  [[ $(window_geometry "$1") == "0 0 1280 1024" ]]
 }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }  # ID
+held() { viewable "$1" && full_screen "$1"; }  # ID
+
+# The top of window ID's frame, its title bar.
+frame_top() {  # ID
+  local top
+  read -r _ _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*= //; s/,//g')
+  echo "${top:-0}"
+}
+titled() { (($(frame_top "$1") > 10)); }  # ID
 
 # Whether the screen shows the rest screen alone, as it did when the rest started.
 shows_rest_alone() {
@@ -30,7 +35,7 @@ wait_held() {  # ID WHAT
   local end=$((SECONDS + 2)) start
   start=$(date +%s%N)
   while ((SECONDS <= end)); do
-    if viewable "$1" && full_screen "$1" && shows_rest_alone; then
+    if held "$1" && shows_rest_alone; then
       (($(date +%s%N) - start <= 1000000000)) || fail "after $2 the rest screen took over a second"
       return 0
     fi
@@ -52,33 +57,26 @@ toolbar_covered() {  # SHOT
 write_options True "pw" 1 1
 start_lullet
 main=$(main_window 10) || fail "the settings window did not open"
-harness_screenshot "$ARTIFACTS/desktop.png"
+settled_screenshot "$ARTIFACTS/desktop.png"
 toolbar_covered "$ARTIFACTS/desktop.png" && fail "the test cannot tell the toolbar from what is above"
 
 step "a preview in protected mode is an ordinary framed window"
 click_at "$main" "${PREVIEW_XY[@]}"
-preview=$(harness_wait_window '^Time for a rest$' 10) || fail "no preview"
-sleep 1
+preview=$(harness_wait_window "$REST_TITLE" 10) || fail "no preview"
+harness_poll 5 titled "$preview" || fail "the preview has no title bar (frame top $(frame_top "$preview"))"
 full_screen "$preview" && fail "the preview is full screen"
-read -r _ _ top _ < <(xprop -id "$preview" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-((top > 10)) || fail "the preview has no title bar (frame top $top)"
-xprop -id "$preview" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "the preview is kept above"
-xdotool windowactivate --sync "$preview" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 50); do
-  [[ -z $(rest_screens) ]] && break
-  sleep 0.1
-done
-[[ -z $(rest_screens) ]] || fail "the preview did not close"
+wm_state_has "$preview" _NET_WM_STATE_ABOVE && fail "the preview is kept above"
+close_preview "$preview"
 
 step "the protected rest covers the screen and the toolbar"
-saver=$(harness_wait_window '^Time for a rest$' 70) || fail "no rest after a minute"
+saver=$(harness_wait_window "$REST_TITLE" 70) || fail "no rest after a minute"
 started=$SECONDS
-sleep 1
-viewable "$saver" && full_screen "$saver" || fail "the rest screen is not full screen"
-harness_screenshot "$ARTIFACTS/rest.png"
+harness_poll 5 held "$saver" || fail "the rest screen is not full screen"
+settled_screenshot "$ARTIFACTS/rest.png"
 toolbar_covered "$ARTIFACTS/rest.png" || fail "the toolbar is drawn over the rest screen"
 
+# After each disturbance a fifth of a second for it to take effect, then the rest screen must be
+# back within a second.
 step "minimised, it comes back"
 xdotool windowminimize "$saver"
 sleep 0.2
@@ -105,11 +103,9 @@ wait_held "$saver" "windowunmap"
 harness_screenshot "$ARTIFACTS/after-unmap.png"
 
 step "the must-wait box shows above the rest screen and answers"
-xdotool windowactivate --sync "$saver" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
+close_window "$saver"
 box=$(wait_box '^Lullet$' 5 "$main" "$saver") || fail "Alt+F4 was not refused"
-sleep 1
-harness_screenshot "$ARTIFACTS/must-wait.png"
+settled_screenshot "$ARTIFACTS/must-wait.png"
 read -r bx by bw bh < <(window_geometry "$box")
 [[ $(pixel "$ARTIFACTS/must-wait.png" $((bx + bw / 2)) $((by + bh / 2))) != \
   "$(pixel "$ARTIFACTS/after-raise.png" $((bx + bw / 2)) $((by + bh / 2)))" ]] ||
@@ -118,14 +114,7 @@ answer_box "$box" || fail "the refusal did not close"
 wait_held "$saver" "the refusal"
 
 step "the rest ends on time, leaving no window"
-for _ in $(seq 700); do
-  [[ -z $(rest_screens) ]] && break
-  sleep 0.1
-done
-lasted=$((SECONDS - started))
-((lasted >= 55 && lasted <= 66)) || fail "the rest lasted ${lasted}s"
-wait_title "$main" '^Take a break in 0:(60|59|58|57) Minutes$' 3 >/dev/null ||
-  fail "the countdown did not start again: $(xdotool getwindowname "$main")"
+rest_ends_on_time "$main" "$started"
 if wait_box '^(Lullet|Time for a rest)$' 1 "$main" >/dev/null; then fail "a window was left"; fi
 harness_alive "$LULLET_PID" || fail "the program ended"
 echo "rest held through minimise, unmap and raises; lasted ${lasted}s"

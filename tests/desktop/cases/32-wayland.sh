@@ -5,16 +5,12 @@
 # and leaves no window behind; afterwards the title bar counts again; SIGTERM ends the program
 # without a protocol error. Headless weston has no input, so the clock drives it all.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/wayland-lib.sh
 source "$(dirname "$0")/../wayland-lib.sh"
 
-LULLET_PID=
-cleanup() {
-  [[ -n $LULLET_PID ]] && harness_kill_pid "$LULLET_PID"
-  wayland_stop
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
+at_exit wayland_stop
 
 fail() {
   echo "FAILED at step \"${JOURNEY_STEP:-start}\": $1"
@@ -58,26 +54,35 @@ write_options False "" 1 1
 log=$ARTIFACTS/protocol.log
 wayland_start_lullet "$log"
 main=$(wait_toplevel "$log" "Lullet" 10) || fail "no settings window on Wayland"
-sleep 4.5
-titles=$(wayland_titles "$log" | awk -v t="$main" '$1 == t' | cut -d' ' -f3-)
-counted=$(grep -c '^Take a break in 0:[0-9]* Minutes$' <<<"$titles" || true)
-((counted >= 3)) || fail "after 4.5 s the title was set to: ${titles//$'\n'/, }"
+counted_titles() {
+  titles=$(wayland_titles "$log" | awk -v t="$main" '$1 == t' | cut -d' ' -f3-)
+  (($(grep -c '^Take a break in 0:[0-9]* Minutes$' <<<"$titles") >= 3))
+}
+harness_poll 8 counted_titles || fail "in 8 s the title was set to: ${titles//$'\n'/, }"
 stale=$(stale_titles "$log" "$main")
 [[ -z $stale ]] || fail "titles never drawn (no frame after them): ${stale//$'\n'/, }"
-wayland_screenshot "$ARTIFACTS/counting.png" || fail "no screenshot"
-bar=$(wayland_title_bar "$ARTIFACTS/counting.png" "$ARTIFACTS/counting-bar") ||
-  fail "the settings window is not on the screen"
-[[ $bar =~ Take\ a\ break\ in\ 0:[0-9]+\ Minutes ]] || fail "the title bar reads \"$bar\""
+# Whether the title bar on the screen (shot into BASE.png) counts down; what it reads is left in bar.
+bar_counts() {  # BASE
+  bar=
+  wayland_screenshot "$1.png" || return 1
+  bar=$(wayland_title_bar "$1.png" "$1-bar") || return 1
+  [[ $bar =~ Take\ a\ break\ in\ 0:[0-9]+\ Minutes ]]
+}
+harness_poll 5 bar_counts "$ARTIFACTS/counting" || fail "the title bar reads \"$bar\""
 echo "counting: title bar reads \"$bar\""
 
 step "a rest covers the whole output"
 rest=$(wait_toplevel "$log" "Time for a rest" 70) || fail "no rest window after a minute"
 grep -q " -> xdg_toplevel@$rest\.set_fullscreen(" "$log" ||
   fail "the rest window did not ask for full screen"
-sleep 1.5
-wayland_fullscreen "$log" "$rest" ||
+harness_poll 5 wayland_fullscreen "$log" "$rest" ||
   fail "the compositor did not give the rest window the whole ${WAYLAND_WIDTH}x$WAYLAND_HEIGHT output"
-wayland_screenshot "$ARTIFACTS/rest.png" || fail "no screenshot"
+# Drawn once its ground reaches the top left corner, where the panel was.
+ground_at_corner() {
+  wayland_screenshot "$ARTIFACTS/rest.png" &&
+    [[ $(pixel "$ARTIFACTS/rest.png" 8 8) == "$(pixel "$ARTIFACTS/rest.png" 960 1070)" ]]
+}
+harness_poll 5 ground_at_corner || true
 # The panel's strip at the top and the corners show the rest window's plain ground, not the
 # desktop.
 ground=$(pixel "$ARTIFACTS/rest.png" 960 1070)
@@ -94,27 +99,16 @@ wayland_titles "$log" | awk -v t="$main" '$1 == t' | tail -n 1 | grep -q 'Restin
   fail "the title does not say resting"
 
 step "the rest ends and the title bar counts again"
-end=$((SECONDS + 70))
-until grep -q " -> xdg_toplevel@$rest\.destroy()" "$log"; do
-  ((SECONDS <= end)) || fail "the rest window stayed"
-  sleep 0.5
-done
-sleep 2.5
-wayland_screenshot "$ARTIFACTS/after-rest.png" || fail "no screenshot"
-bar=$(wayland_title_bar "$ARTIFACTS/after-rest.png" "$ARTIFACTS/after-rest-bar") ||
-  fail "the settings window is not on the screen after the rest"
-[[ $bar =~ Take\ a\ break\ in\ 0:[0-9]+\ Minutes ]] || fail "after the rest the title bar reads \"$bar\""
+harness_poll 70 grep -q " -> xdg_toplevel@$rest\.destroy()" "$log" || fail "the rest window stayed"
+harness_poll 10 bar_counts "$ARTIFACTS/after-rest" ||
+  fail "after the rest the title bar reads \"$bar\""
 stale=$(stale_titles "$log" "$main")
 [[ -z $stale ]] || fail "titles never drawn after the rest: ${stale//$'\n'/, }"
 echo "after the rest: title bar reads \"$bar\""
 
 step "SIGTERM ends the program cleanly"
 kill -TERM "$LULLET_PID"
-for _ in $(seq 50); do
-  harness_alive "$LULLET_PID" || break
-  sleep 0.1
-done
-harness_alive "$LULLET_PID" && fail "lullet still runs 5 s after SIGTERM"
+lullet_ended || fail "lullet still runs 5 s after SIGTERM"
 status=0
 wait "$LULLET_PID" || status=$?
 LULLET_PID=

@@ -3,6 +3,7 @@
 # exactly 640x400 screen pixels, pixel for pixel, and no caption of the settings window is cut
 # off at its control's edge.
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 
 # The only picture: black and white pixels in turn, which any resampling turns grey.
@@ -41,7 +42,6 @@ for scale in 2 1.5; do
   QT_SCALE_FACTOR=$scale start_lullet
   main=$(main_window 10) || fail "the settings window did not open"
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-  sleep 0.7
   shot="$ARTIFACTS/settings-$scale.png"
   window_shot "$main" "$shot"
   read -r _ _ w h < <(window_geometry "$main")
@@ -56,10 +56,9 @@ for scale in 2 1.5; do
   step "preview at scale $scale"
   read -r px py < <(awk -v s="$scale" 'BEGIN { print int(396 * s), int(108 * s) }')
   click_at "$main" "$px" "$py"
-  saver=$(harness_wait_window '^Time for a rest$' 10) || fail "Preview showed no rest screen"
-  sleep 1
+  saver=$(harness_wait_window "$REST_TITLE" 10) || fail "Preview showed no rest screen"
   preview="$ARTIFACTS/preview-$scale.png"
-  harness_screenshot "$preview"
+  settled_screenshot "$preview"
   # Around the screen's centre, clear of title bars and the panel: black or white pixels are the
   # picture's, anything else the window's background.
   /usr/bin/convert "$preview" -crop 1000x700+140+162 +repage \
@@ -72,11 +71,6 @@ for scale in 2 1.5; do
   whole=$(/usr/bin/convert "$ARTIFACTS/picture-$scale.png" -crop "$box" +repage -format '%[fx:mean]' info:)
   [[ $whole == 1 ]] || fail "the picture is resampled at scale $scale (share of its own pixels $whole)"
 
-  xdotool windowactivate --sync "$saver" >/dev/null 2>&1 || true
-  xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Time for a rest$' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  close_preview "$saver"
   harness_kill_pid "$LULLET_PID"
 done

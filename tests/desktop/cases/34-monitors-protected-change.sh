@@ -4,18 +4,12 @@
 # under a window manager that follows monitor changes (openbox; fluxbox learns monitors only when
 # it starts).
 set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/monitors-lib.sh
 source "$(dirname "$0")/../monitors-lib.sh"
 
-for tool in openbox Xvfb xrandr; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-cleanup() {
-  harness_kill_pid "${LULLET_PID:-}" 2>/dev/null || true
-  stop_monitor_desktop
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
+need_tools openbox Xvfb xrandr
 
 # Whether the screenshot FILE shows the rest windows' plain colour at each X,Y given.
 covered_at() {  # FILE X,Y...
@@ -36,14 +30,12 @@ harness_screenshot "$ARTIFACTS/desktop.png"
 
 write_options True "" 1 1
 start_lullet
-trap cleanup EXIT
 main=$(main_window 10) || fail "the settings window did not open"
 
 step "a protected rest covers both monitors"
-harness_wait_window '^Time for a rest$' 70 >/dev/null || fail "no rest came"
+harness_wait_window "$REST_TITLE" 70 >/dev/null || fail "no rest came"
 wait_rest_held_on $'1280x1024+1920+0\n1920x1080+0+0' "the start of the rest"
-sleep 0.5
-harness_screenshot "$ARTIFACTS/rest.png"
+settled_screenshot "$ARTIFACTS/rest.png"
 PLAIN=$(pixel "$ARTIFACTS/rest.png" 20 20)
 [[ $PLAIN != "$(pixel "$ARTIFACTS/desktop.png" 20 20)" ]] || fail "the desktop shows on the left"
 covered_at "$ARTIFACTS/rest.png" 1940,20 3180,1000
@@ -52,20 +44,18 @@ step "the second monitor replaced by one of another size and place"
 xrandr --delmonitor R
 set_monitor B 1024x768+2176+312
 wait_rest_held_on $'1024x768+2176+312\n1920x1080+0+0' "the change"
-sleep 0.3
-harness_screenshot "$ARTIFACTS/replaced.png"
+settled_screenshot "$ARTIFACTS/replaced.png"
 covered_at "$ARTIFACTS/replaced.png" 2190,330 3190,1070 20,20
 
 step "the primary monitor made larger"
 xrandr --delmonitor L
 set_monitor L 2100x1080+0+0 primary
 wait_rest_held_on $'1024x768+2176+312\n2100x1080+0+0' "the resize"
-sleep 0.3
-harness_screenshot "$ARTIFACTS/grown.png"
+settled_screenshot "$ARTIFACTS/grown.png"
 covered_at "$ARTIFACTS/grown.png" 2090,20 2090,1070 2190,330
 
 step "the end of the rest leaves no window"
 wait_title "$main" '^Take a break in ' 75 >/dev/null ||
   fail "the rest did not end: $(xdotool getwindowname "$main")"
-frames=$(wait_rest_frames 1 "") || fail "rest windows left after the rest: $(echo $frames)"
+frames=$(wait_rest_frames 1 "") || fail "rest windows left after the rest: ${frames//$'\n'/ }"
 harness_alive "$LULLET_PID" || fail "the end of the rest ended the program"
