@@ -212,8 +212,9 @@ bool QtShellNotifyIcon::showMessage(HWND hWnd, UINT uID, const QString& title,
                                     const QString& text) {
   const auto it = icons_.find({hWnd, uID});
   if (it == icons_.end()) return false;
-  // Qt takes an empty title and text as taking its balloon back.
-  constexpr int kShownMs = 60000;
+  // Qt takes an empty title and text as taking its balloon back. The caller takes a message back
+  // when it no longer holds; until then it stays, up to two minutes.
+  constexpr int kShownMs = 120000;
   it->second.tray->showMessage(title, text, QSystemTrayIcon::Information, kShownMs);
   return true;
 }

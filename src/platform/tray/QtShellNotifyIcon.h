@@ -50,7 +50,7 @@ class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
   // StatusNotifierItem host reads over D-Bus. A choice runs from the event loop, after the menu
   // has closed, since it may take the icon away.
   bool setContextMenu(HWND hWnd, UINT uID, ContextMenu menu) override;
-  // Qt's message by the icon: its own balloon on an XEmbed tray; shown for up to a minute.
+  // Qt's message by the icon: its own balloon on an XEmbed tray, for up to two minutes.
   bool showMessage(HWND hWnd, UINT uID, const QString& title, const QString& text) override;
 
   // The icon added for a window and identifier, while it is there.

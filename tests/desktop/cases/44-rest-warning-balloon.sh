@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# "Warn a minute before each rest" where the desktop has no notification service: the warning
+# shows as the tray icon's own balloon instead, and goes when the rest starts. One minute of work,
+# so the warning comes as soon as it is chosen, and the rest a minute later. (Opening the menu
+# would close the balloon too, so the rest is the clock's own.)
+set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
+source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/tray-lib.sh
+source "$(dirname "$0")/../tray-lib.sh"
+
+work=$(temp_dir)
+
+# Our viewable override-redirect windows (menus, balloons, tooltips) as "ID W H" lines.
+popups() {
+  local id w h
+  for id in $(xdotool search --onlyvisible --pid "$LULLET_PID" 2>/dev/null); do
+    read -r w h < <(viewable_size "$id" override) || continue
+    echo "$id $w $h"
+  done
+}
+menu_shown() { popups | awk '$2 > 64 && $3 > 100 {found = 1} END {exit !found}'; }
+open_menu() {
+  for _ in 1 2 3; do
+    xdotool mousemove "$ix" "$((iy - 30))" sleep 0.2 mousemove "$ix" "$iy" click 3
+    harness_poll 3 menu_shown && return 0
+  done
+  return 1
+}
+# The balloon: a popup that reads as the warning.
+balloon=
+balloon_shown() {
+  local id w h
+  while read -r id w h; do
+    [[ -n $id ]] || continue
+    import -display "$DISPLAY" -window "$id" "$ARTIFACTS/popup.png" 2>/dev/null || continue
+    if /usr/bin/convert "$ARTIFACTS/popup.png" -colorspace Gray -resize 300% png:- |
+      tesseract - - --psm 6 2>/dev/null | tr -s ' \n' ' ' |
+      grep -q "A rest starts in one minute"; then
+      balloon=$id
+      return 0
+    fi
+  done < <(popups)
+  return 1
+}
+
+step "a session bus without a notification service"
+start_private_bus "$work"
+bus_name_owned org.freedesktop.Notifications && fail "a notification service is on the bus"
+
+step "the warning chosen: the tray's balloon"
+write_options False "" 1 1
+start_lullet
+main_window 10 >/dev/null || fail "the settings window did not open"
+icon=$(tray_icon 10) || fail "no tray icon"
+read -r ix iy < <(window_centre "$icon")
+open_menu || fail "no menu after a right click on the icon"
+xdotool key --clearmodifiers Down Down Down Return
+# Away from the icon, so that its tooltip does not come up.
+xdotool mousemove 640 400
+harness_poll 10 balloon_shown || fail "no balloon with the warning: $(popups | tr '\n' ';')"
+harness_screenshot "$ARTIFACTS/balloon.png"
+echo "balloon: $(popups | grep "^$balloon ")"
+
+step "the balloon goes as the rest starts"
+harness_wait_window "$REST_TITLE" 70 >/dev/null || fail "no rest screen"
+harness_poll 3 ! viewable_size "$balloon" || fail "the balloon stayed after the rest started"
