@@ -203,6 +203,11 @@ cpu_ns() {  # PID...: run time of their live threads plus their ended children's
       "/proc/$p/stat" 2>/dev/null
   done | awk '{s += $1} END {printf "%.0f\n", s}'
 }
+# Context switches of a process's main thread: each is one wake of its event loop.
+switches() {
+  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s + 0}' "/proc/$1/status" \
+    2>/dev/null
+}
 now_us() { echo "${EPOCHREALTIME/[.,]/}"; }
 
 launch_cmd() {  # NAME DIR: the command line
@@ -279,9 +284,11 @@ for ((rep = 1; rep <= reps; rep++)); do
     add "$name/procs" "${#tree[@]}"
     add "$name/rss" "$(rollup_kib Rss "${tree[@]}")"
     add "$name/dirty" "$(rollup_kib Private_Dirty "${tree[@]}")"
-    c0=$(cpu_ns "${tree[@]}") x0=$(cpu_ns "$xvfb") t0=$(cpu_ns "$trayer")
+    c0=$(cpu_ns "${tree[@]}") x0=$(cpu_ns "$xvfb") t0=$(cpu_ns "$trayer") w0=$(switches "$pid")
     sleep "$window"
     add "$name/cpu" "$(per_min "$c0" "$(cpu_ns "${tree[@]}")")"
+    add "$name/wake" "$(awk -v a="$w0" -v b="$(switches "$pid")" -v w="$window" \
+      'BEGIN {printf "%.0f\n", (b - a) * 60 / w}')"
     add "$name/xcpu" "$(per_min "$x0" "$(cpu_ns "$xvfb")")"
     add "$name/traycpu" "$(per_min "$t0" "$(cpu_ns "$trayer")")"
     finish
@@ -383,6 +390,7 @@ row "launch to tray icon" tray ms
 row "RSS idle" rss MiB
 row "private dirty" dirty MiB
 row "CPU per idle minute" cpu ms
+row "main thread's wakeups in that minute" wake ""
 row "X server's CPU in that minute" xcpu ms
 row "trayer's CPU in that minute" traycpu ms
 row "processes counted" procs ""
