@@ -14,6 +14,12 @@
 
 namespace lullet {
 
+namespace {
+
+const QString kRestWarningText = QStringLiteral("A rest starts in one minute.");
+
+}  // namespace
+
 Application::Application(QString appFolder, PlatformServices platform, std::function<void()> quit)
     : appFolder_(std::move(appFolder)),
       dialogs_(platform.dialogs),
@@ -135,10 +141,10 @@ void Application::updateRestWarning() {
   switch (restWarning_.next(choices_.warnBeforeRest(), state_.Resting == kTrue,
                             RestTimer::secondsUntilRest(state_))) {
     case RestWarning::Step::Warn:
-      restNotice_.show(kAppTitle, QStringLiteral("A rest starts in one minute."), [this] {
+      restNotice_.show(kAppTitle, kRestWarningText, [this] {
+        // No notification service: the tray icon's own message says it.
         Lullet* main = lullet_.loaded();
-        trayMessageShown_ = main && main->cSysTray1->showMessage(
-                                        kAppTitle, QStringLiteral("A rest starts in one minute."));
+        trayMessageShown_ = main && main->cSysTray1->showMessage(kAppTitle, kRestWarningText);
       });
       break;
     case RestWarning::Step::Withdraw:
