@@ -86,11 +86,8 @@ class Application {
   // from the same folder asks for this. Nothing once the user has exited through the window.
   void showSettingsWindow();
 
-  // The tray icon's menu, and what its choices reach.
-  TrayMenu& trayMenu() { return trayMenu_; }
+  // The tray menu's remembered choice.
   const MenuChoices& menuChoices() const { return choices_; }
-  const AutostartEntry& autostartEntry() const { return autostart_; }
-  const RestWarning& restWarning() const { return restWarning_; }
 
  private:
   void loadSettingsIntoControls();
