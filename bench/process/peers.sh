@@ -118,11 +118,15 @@ export PULSE_SERVER=unix:$work/pulse/native PULSE_CLIENTCONFIG=$work/pulse/clien
 HOME=$work/desk/home openbox >"$work/openbox.log" 2>&1 &
 started+=($!)
 sleep 1
-HOME=$work/desk/home trayer --edge bottom --align right --widthtype request --height 24 \
-  --SetDockType true --transparent false >"$work/trayer.log" 2>&1 &
-trayer=$!
-started+=("$trayer")
-sleep 1
+# (Re)starts trayer; sets trayer to its PID.
+start_trayer() {
+  HOME=$work/desk/home trayer --edge bottom --align right --widthtype request --height 24 \
+    --SetDockType true --transparent false >>"$work/trayer.log" 2>&1 &
+  trayer=$!
+  started+=("$trayer")
+  sleep 1
+}
+start_trayer
 
 # --- one program's session -------------------------------------------------------------------
 bus_conf() {  # TYPE SOCKET
@@ -351,6 +355,12 @@ XML
   for p in $(tree_pids "$panel" | tac); do [[ $p == "$panel" ]] || kill -TERM "$p" 2>/dev/null; done
   stop_pid "$panel"
   end_session
+  # The panel's tray took the XEmbed tray selection from trayer, which does not take it back: a
+  # new trayer does, for the next repetition's icons.
+  if ((rep < reps)); then
+    stop_pid "$trayer"
+    start_trayer
+  fi
 done
 
 # --- the table -----------------------------------------------------------------------------------
