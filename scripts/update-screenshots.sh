@@ -19,3 +19,4 @@ copy 10-rest-cycle/rest-screen.png rest-screen-centred.png
 copy 12-wallpaper/wallpaper-wmf.png rest-screen-tiled-wmf.png
 copy 14-tray/tray-tooltip-crop.png tray-tooltip.png
 copy 08-about/about-window.png about.png
+copy 40-tray-menu/tray-menu-crop.png tray-menu.png
