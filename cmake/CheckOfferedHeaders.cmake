@@ -1,20 +1,10 @@
-# cmake -DSOURCE_ROOT=src -DOFFERED=file -DOWN_INCLUDES="dir;..." -P CheckOfferedHeaders.cmake
+# cmake -DSOURCE_ROOT=src -DOFFERED=file -P CheckOfferedHeaders.cmake
 # Fails unless every header under SOURCE_ROOT is offered by exactly one library's header file set
-# (OFFERED lists them, one per line, as the build found them). Headers in the OWN_INCLUDES folders
-# are left out: their libraries name the include folder themselves.
+# (OFFERED lists them, one per line, as the build found them).
 file(GLOB_RECURSE headers RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/*.h)
 file(STRINGS ${OFFERED} offered)
 set(problems "")
 foreach(header IN LISTS headers)
-  set(own FALSE)
-  foreach(dir IN LISTS OWN_INCLUDES)
-    if(header MATCHES "^${dir}/")
-      set(own TRUE)
-    endif()
-  endforeach()
-  if(own)
-    continue()
-  endif()
   list(FIND offered ${SOURCE_ROOT}/${header} first)
   if(first EQUAL -1)
     string(APPEND problems "\n  ${header}: in no library's header file set")
