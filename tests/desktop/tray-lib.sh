@@ -18,6 +18,36 @@ tooltip_window() {  # [TIMEOUT]
   done
 }
 
+# Qt's menu of the tray icon: a viewable override-redirect window of ours, taller than a tooltip.
+# Prints its id; false when none shows within TIMEOUT seconds.
+tray_menu_window() {  # [TIMEOUT]
+  local end=$((SECONDS + ${1:-5})) id w h
+  while :; do
+    for id in $(xdotool search --onlyvisible --pid "$LULLET_PID" 2>/dev/null); do
+      read -r w h < <(viewable_size "$id" override) || continue
+      if ((w > 64 && h > 100)); then
+        echo "$id"
+        return 0
+      fi
+    done
+    ((SECONDS <= end)) || return 1
+    sleep 0.1
+  done
+}
+
+# Opens the tray icon's menu with a right click on the icon at IX, IY; prints the menu's window.
+# Right after a menu has closed, the pointer grab of that menu may still be letting go and take
+# the click: then again.
+open_tray_menu() {  # IX IY
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove "$1" "$(($2 - 30))" sleep 0.2 mousemove "$1" "$2" click 3
+    tray_menu_window 3 && return 0
+    echo "no menu after right click $attempt" >&2
+  done
+  return 1
+}
+
 # The text a tooltip window shows, read off its pixels (tesseract; the tip is one line of dark
 # text on a light ground, read best four times enlarged).
 tooltip_text() {  # ID PNG

@@ -8,34 +8,6 @@ source "$(dirname "$0")/../journey-lib.sh"
 # shellcheck source=tests/desktop/tray-lib.sh
 source "$(dirname "$0")/../tray-lib.sh"
 
-# Qt's menu: a viewable override-redirect window of ours, taller than a tooltip.
-menu_window() {  # [TIMEOUT]
-  local end=$((SECONDS + ${1:-5})) id w h
-  while :; do
-    for id in $(xdotool search --onlyvisible --pid "$LULLET_PID" 2>/dev/null); do
-      read -r w h < <(viewable_size "$id" override) || continue
-      if ((w > 64 && h > 100)); then
-        echo "$id"
-        return 0
-      fi
-    done
-    ((SECONDS <= end)) || return 1
-    sleep 0.1
-  done
-}
-
-# Opens the menu with a right click on the icon; prints its window. Right after a menu has
-# closed, the pointer grab of that menu may still be letting go and take the click: then again.
-open_menu() {
-  local attempt
-  for attempt in 1 2 3; do
-    xdotool mousemove "$ix" "$((iy - 30))" sleep 0.2 mousemove "$ix" "$iy" click 3
-    menu_window 3 && return 0
-    echo "no menu after right click $attempt" >&2
-  done
-  return 1
-}
-
 # Picks an entry of the open menu MENU by keys (Down from the top, Up from the bottom).
 pick() {  # MENU KEY...
   local menu=$1
@@ -51,7 +23,7 @@ icon=$(tray_icon 10) || fail "no tray icon"
 read -r ix iy < <(window_centre "$icon")
 
 step "a right click opens the menu"
-menu=$(open_menu) || fail "no menu after a right click on the icon"
+menu=$(open_tray_menu "$ix" "$iy") || fail "no menu after a right click on the icon"
 harness_screenshot "$ARTIFACTS/tray-menu.png"
 read -r mx my mw mh < <(window_geometry "$menu")
 echo "menu at ${mx},${my}, ${mw}x${mh}"
@@ -73,7 +45,7 @@ harness_poll 5 hidden "$menu" || fail "Escape did not close the menu"
 harness_alive "$LULLET_PID" || fail "the menu ended the program"
 
 step "Rest now starts a rest at once"
-menu=$(open_menu) || fail "no menu the second time"
+menu=$(open_tray_menu "$ix" "$iy") || fail "no menu the second time"
 pick "$menu" Down Down || fail "the menu stayed open"
 rest=$(harness_wait_window "$REST_TITLE" 5) || fail "Rest now showed no rest screen"
 wait_title "$main" '^Resting Now\.\.\.\.$' 3 >/dev/null || fail "the title does not say resting"
@@ -84,7 +56,7 @@ wait_title "$main" '^Take a break in 29:(60|5[0-9]) Minutes$' 5 >/dev/null ||
   fail "the countdown did not start again: $(xdotool getwindowname "$main")"
 
 step "Exit asks first; No keeps the program"
-menu=$(open_menu) || fail "no menu for Exit"
+menu=$(open_tray_menu "$ix" "$iy") || fail "no menu for Exit"
 pick "$menu" Up || fail "the menu stayed open"
 question=$(harness_wait_window "$EXIT_TITLE" 5) || fail "Exit did not ask \"Exit Lullet?\""
 answer_box "$question" alt+n || fail "the question did not close"
@@ -93,7 +65,7 @@ harness_alive "$LULLET_PID" || fail "No ended the program"
 tray_icon 2 >/dev/null || fail "No took the icon away"
 
 step "Exit, Yes: the program ends"
-menu=$(open_menu) || fail "no menu for the second Exit"
+menu=$(open_tray_menu "$ix" "$iy") || fail "no menu for the second Exit"
 pick "$menu" Up || fail "the menu stayed open"
 question=$(harness_wait_window "$EXIT_TITLE" 5) || fail "Exit did not ask again"
 answer_box "$question" Return || true

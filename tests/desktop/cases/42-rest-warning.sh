@@ -14,23 +14,6 @@ need_tools dbus-monitor gdbus
   fail "python3-gi is not installed (run scripts/deps.sh test)"
 work=$(temp_dir)
 
-# Qt's menu: a viewable override-redirect window of ours, taller than a tooltip.
-menu_shown() {
-  local id w h
-  for id in $(xdotool search --onlyvisible --pid "$LULLET_PID" 2>/dev/null); do
-    read -r w h < <(viewable_size "$id" override) || continue
-    ((w > 64 && h > 100)) && return 0
-  done
-  return 1
-}
-# A right click on the icon at IX, IY until the menu shows.
-open_menu() {
-  for _ in 1 2 3; do
-    xdotool mousemove "$ix" "$((iy - 30))" sleep 0.2 mousemove "$ix" "$iy" click 3
-    harness_poll 3 menu_shown && return 0
-  done
-  return 1
-}
 
 step "a session bus with a notification service"
 start_private_bus "$work"
@@ -93,7 +76,7 @@ started=$SECONDS
 main_window 10 >/dev/null || fail "the settings window did not open"
 icon=$(tray_icon 10) || fail "no tray icon"
 read -r ix iy < <(window_centre "$icon")
-open_menu || fail "no menu after a right click on the icon"
+open_tray_menu "$ix" "$iy" >/dev/null || fail "no menu after a right click on the icon"
 # The third entry: "Warn a minute before each rest".
 xdotool key --clearmodifiers Down Down Down Return
 harness_poll 5 test -f "$HOME/.config/lullet/lullet.conf" || fail "the choice was not kept"

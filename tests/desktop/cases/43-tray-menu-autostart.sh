@@ -5,36 +5,18 @@
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/tray-lib.sh
+source "$(dirname "$0")/../tray-lib.sh"
 
 need_tools desktop-file-validate
 autostart=$HOME/.config/autostart
 entry=$autostart/local.lullet.Lullet.desktop
 
-menu_window() {
-  local end=$((SECONDS + 3)) id w h
-  while :; do
-    for id in $(xdotool search --onlyvisible --pid "$LULLET_PID" 2>/dev/null); do
-      read -r w h < <(viewable_size "$id" override) || continue
-      if ((w > 64 && h > 100)); then
-        echo "$id"
-        return 0
-      fi
-    done
-    ((SECONDS <= end)) || return 1
-    sleep 0.1
-  done
-}
-
 # Opens the icon's menu, takes a screenshot of it into PNG and picks "Start Lullet at login",
 # the second entry from the bottom.
 choose_start_at_login() {  # PNG
-  local menu=
-  # Right after a menu has closed, its pointer grab may still take the click: then again.
-  for _ in 1 2 3; do
-    xdotool mousemove "$ix" "$((iy - 30))" sleep 0.2 mousemove "$ix" "$iy" click 3
-    menu=$(menu_window) && break
-  done
-  [[ -n $menu ]] || fail "no menu after a right click on the icon"
+  local menu
+  menu=$(open_tray_menu "$ix" "$iy") || fail "no menu after a right click on the icon"
   harness_screenshot "$1" "$menu"
   xdotool key --clearmodifiers Up Up Return
   harness_poll 5 hidden "$menu" || fail "the menu stayed open"

@@ -19,14 +19,6 @@ popups() {
     echo "$id $w $h"
   done
 }
-menu_shown() { popups | awk '$2 > 64 && $3 > 100 {found = 1} END {exit !found}'; }
-open_menu() {
-  for _ in 1 2 3; do
-    xdotool mousemove "$ix" "$((iy - 30))" sleep 0.2 mousemove "$ix" "$iy" click 3
-    harness_poll 3 menu_shown && return 0
-  done
-  return 1
-}
 # The balloon: a popup that reads as the warning.
 balloon=
 balloon_shown() {
@@ -54,7 +46,7 @@ start_lullet
 main_window 10 >/dev/null || fail "the settings window did not open"
 icon=$(tray_icon 10) || fail "no tray icon"
 read -r ix iy < <(window_centre "$icon")
-open_menu || fail "no menu after a right click on the icon"
+open_tray_menu "$ix" "$iy" >/dev/null || fail "no menu after a right click on the icon"
 xdotool key --clearmodifiers Down Down Down Return
 # Away from the icon, so that its tooltip does not come up.
 xdotool mousemove 640 400
