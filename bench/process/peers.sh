@@ -182,6 +182,9 @@ lullet_folder() {  # DIR
     out+=$'\r\n'
   done
   printf '%s' "$out" >"$1/Options.dat"
+  # Pages of a file just written stay dirty in the page cache until written back, and smaps counts
+  # them as the program's private dirty pages: the fresh copy goes to the disk first.
+  sync
 }
 
 tree_pids() {  # PID: it and its descendants
