@@ -49,6 +49,9 @@ class MainWindowMediaSourceTest : public QObject {
   }
   void cleanup() {
     source.reset();
+    // A retired window is deleted later, and its tray control still reaches the application's
+    // tray routing then: it goes first, as it does when the program's event loop ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
