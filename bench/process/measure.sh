@@ -69,6 +69,9 @@ fresh_folder() {  # NAME
   find "$dir" -maxdepth 1 -type f \( -iname '*.jpg' -o -iname '*.bmp' -o -iname '*.gif' \
     -o -iname '*.wmf' \) -delete
   options "$dir" 1 30
+  # Pages of a file just written stay dirty in the page cache until written back, and smaps counts
+  # them as the program's private dirty pages: the fresh copy goes to the disk first.
+  sync
   echo "$dir"
 }
 
