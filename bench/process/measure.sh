@@ -4,7 +4,7 @@
 # sink), and prints one Markdown table of the figures beside their targets.
 #
 # Usage: bench/process/measure.sh BUILD_DIR
-#   BUILD_DIR  a build with the benchmarks (LULLET_BUILD_BENCH=ON, the default), e.g. build-test;
+#   BUILD_DIR  a build with the benchmarks (-DLULLET_BUILD_BENCH=ON), e.g. build-test;
 #              it is installed into a scratch folder first, and its bench/lullet_rest_latency
 #              measures the rest screen's latency.
 # Takes about two and a half minutes, most of it the idle measurements in real time.
