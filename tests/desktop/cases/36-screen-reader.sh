@@ -7,6 +7,8 @@
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/tray-lib.sh
+source "$(dirname "$0")/../tray-lib.sh"
 # shellcheck source=tests/desktop/wayland-lib.sh
 source "$(dirname "$0")/../wayland-lib.sh"
 
@@ -65,28 +67,7 @@ step "a screen reader's bus"
 # A session bus of the case's own, so that the accessibility bus on it reaches no other case, and
 # one that starts no services: only the bus launcher started here owns org.a11y.Bus. Ending it
 # ends the registry daemon that the accessibility bus starts on demand.
-bus_dir=$(temp_dir)
-cat >"$bus_dir/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$bus_dir/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-dbus-daemon --config-file="$bus_dir/bus.conf" --nofork --nopidfile --print-address=3 \
-  3>"$bus_dir/address" 2>"$ARTIFACTS/dbus.log" &
-bus_pid=$!
-at_exit harness_kill_pid "$bus_pid"
-harness_poll 5 test -s "$bus_dir/address" || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus_dir/address")
-export DBUS_SESSION_BUS_ADDRESS
+start_private_bus "$(temp_dir)"
 # Without DISPLAY, so that it leaves no property on the shared desktop's root window; settings
 # from memory, as the bus starts no dconf.
 env -u DISPLAY GSETTINGS_BACKEND=memory "$BUS_LAUNCHER" --launch-immediately \
