@@ -2,29 +2,15 @@
 // frame comes from a PNG read with every plugin asked), and the frame it paints is there.
 // Its own executable, so that no other test has loaded a plugin into the process first.
 #include "platform/GroupFrameStyle.h"
+#include "support/MappedImagePlugins.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QStyleFactory>
 #include <QtTest>
 
 using lullet::GroupFrameStyle;
-
-namespace {
-
-QStringList mappedImagePlugins() {
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("(no /proc/self/maps)")};
-  QStringList found;
-  for (const QByteArray& line : maps.readAll().split('\n')) {
-    if (line.contains("/imageformats/")) found.append(QString::fromLocal8Bit(line));
-  }
-  return found;
-}
-
-}  // namespace
 
 class GroupFrameStyleTest : public QObject {
   Q_OBJECT
@@ -38,7 +24,7 @@ class GroupFrameStyleTest : public QObject {
     GroupFrameStyle::applyTo(&box);
     QVERIFY(dynamic_cast<GroupFrameStyle*>(box.style()));
     const QImage image = box.grab().toImage();
-    QCOMPARE(mappedImagePlugins(), QStringList());
+    QCOMPARE(lullet::test::mappedImagePlugins(), QStringList());
 
     // The outline runs along the left edge below the title, a little darker than the inside.
     const int y = image.height() / 2;

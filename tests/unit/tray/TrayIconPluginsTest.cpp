@@ -2,6 +2,7 @@
 // and a plugin once loaded (the SVG one with its library) stays mapped for good.
 // Its own executable, so that no other test has loaded a plugin into the process first.
 #include "RecordingShell.h"
+#include "support/MappedImagePlugins.h"
 #include "tray/TrayIcons.h"
 #include "tray/cSysTray.h"
 #include "tray/mSysTray.h"
@@ -13,17 +14,6 @@ using namespace lullet;
 using lullet::test::RecordingShell;
 
 namespace {
-
-// The image format plugins mapped into this process.
-QStringList mappedImagePlugins() {
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("(no /proc/self/maps)")};
-  QStringList found;
-  for (const QByteArray& line : maps.readAll().split('\n')) {
-    if (line.contains("/imageformats/")) found.append(QString::fromLocal8Bit(line));
-  }
-  return found;
-}
 
 // Every size drawn, at its size, with the green disc in the middle.
 void verifyDrawn(const QIcon& icon, const QList<int>& sizes) {
@@ -51,7 +41,7 @@ class TrayIconPluginsTest : public QObject {
     verifyDrawn(tray->Picture()->image(), {16, 32, 48});
     tray->UserControl_ReadProperties(mainFormTrayProperties());
     verifyDrawn(tray->TrayIcon()->image(), {16, 22, 24, 32, 48, 64});
-    QCOMPARE(mappedImagePlugins(), QStringList());
+    QCOMPARE(test::mappedImagePlugins(), QStringList());
   }
 };
 
