@@ -50,7 +50,7 @@ if [[ -n $generator && $generator != Ninja ]]; then
   exit 1
 fi
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLULLET_BUILD_TESTS=OFF \
-  -DLULLET_BUILD_BENCH=OFF
+  -DLULLET_BUILD_BENCH=OFF -DLULLET_TEST_HOOKS=OFF
 cmake --build "$build"
 cmake --install "$build" --prefix "$dir"
 

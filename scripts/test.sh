@@ -47,8 +47,9 @@ if [[ -n $generator && $generator != Ninja ]]; then
   echo "removing $build (configured for '$generator')"
   rm -rf -- "$build"
 fi
+# The test hooks let the desktop journeys run the one-second clock faster (LULLET_TEST_TICK_MS).
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLULLET_BUILD_TESTS=ON \
-  -DLULLET_BUILD_BENCH=ON -DLULLET_WERROR=ON || exit 1
+  -DLULLET_BUILD_BENCH=ON -DLULLET_WERROR=ON -DLULLET_TEST_HOOKS=ON || exit 1
 
 step "Formatting (clang-format, style from .clang-format)"
 # The same list of sources and the same check as the build's format-check target; the format

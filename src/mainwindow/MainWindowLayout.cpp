@@ -1,5 +1,6 @@
 // Builds the controls of the settings window at their places (in twips) with their captions,
 // fonts and tooltips.
+#include "clock/SecondClock.h"
 #include "mainwindow/MainWindow.h"
 
 #include "platform/AppIcon.h"
@@ -232,10 +233,7 @@ void Lullet::buildControls(const Units& units) {
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(1000);
-  // Whole seconds are all the countdown needs. A very coarse timer still ticks once a second, each
-  // tick one second after the last, but wakes the program on the second, together with others.
-  Timer1->setTimerType(Qt::VeryCoarseTimer);
+  makeSecondClock(*Timer1);
 }
 
 void Lullet::applyTabOrder() {

@@ -1,5 +1,6 @@
 #include "startup/Application.h"
 
+#include "clock/SecondClock.h"
 #include "mainwindow/HelpCommand.h"
 #include "mainwindow/HelpFilePath.h"
 #include "platform/Dialogs.h"
@@ -51,7 +52,7 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
   saver_.setAfterUnload([this] { restScreenClosed(); });
   // A minute is ample for the largest photo, and short enough not to hold its pixels for long.
   restTimer_.setRestComing([this] { preparer_.prepare(); }, 60);
-  lastRestClock_.setInterval(1000);
+  makeSecondClock(lastRestClock_);
   QObject::connect(&lastRestClock_, &QTimer::timeout, [this] { tick(); });
 }
 
