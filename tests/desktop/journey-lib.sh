@@ -114,6 +114,18 @@ options_match() {  # N PATTERN
   [[ $(options_line "$1") == $2 ]]
 }
 
+# Runs the program's one-second clock faster, so that a minute of work or rest lasts MS*60 real
+# milliseconds (default 100: six seconds). Only a test build (-DLULLET_TEST_HOOKS=ON, as
+# scripts/test.sh configures) honours it. Call before start_lullet.
+fast_clock() {  # [MS]
+  export LULLET_TEST_TICK_MS=${1:-100}
+}
+
+# The real seconds, rounded up, that N seconds of the program's clock take.
+clock_secs() {  # N
+  echo $((($1 * ${LULLET_TEST_TICK_MS:-1000} + 999) / 1000))
+}
+
 # Starts the installed program; it is ended when the case ends.
 start_lullet() {
   "$LULLET_DIR/lullet" >"$ARTIFACTS/lullet.log" 2>&1 &
