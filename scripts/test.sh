@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the shell scripts with shellcheck, builds Lullet with warnings
-# as errors, checks the formatting of the C++ sources, then runs the unit tests and the desktop
-# tests, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and every
-# fuzz target for a short while.
+# as errors, checks the formatting of the C++ sources, then runs the desktop tests on that build,
+# the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for
+# a short while.
 # Exits non-zero if anything failed.
 #
 # Usage: scripts/test.sh        (builds in build-test/, build-asan/ and build-fuzz/)
@@ -47,9 +47,12 @@ if [[ -n $generator && $generator != Ninja ]]; then
   echo "removing $build (configured for '$generator')"
   rm -rf -- "$build"
 fi
-# The test hooks let the desktop journeys run the one-second clock faster (LULLET_TEST_TICK_MS).
+# The program, its tools and the benchmarks, for the desktop tests; the test hooks let the desktop
+# journeys run the one-second clock faster (LULLET_TEST_TICK_MS). The unit tests are compiled once,
+# in the sanitizer build below.
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLULLET_BUILD_TESTS=ON \
-  -DLULLET_BUILD_BENCH=ON -DLULLET_WERROR=ON -DLULLET_TEST_HOOKS=ON || exit 1
+  -DLULLET_BUILD_UNIT_TESTS=OFF -DLULLET_BUILD_BENCH=ON -DLULLET_WERROR=ON \
+  -DLULLET_TEST_HOOKS=ON || exit 1
 
 step "Formatting (clang-format, style from .clang-format)"
 # The same list of sources and the same check as the build's format-check target; the format
@@ -63,10 +66,6 @@ if ! cmake --build "$build"; then
   exit 1
 fi
 
-step "Unit tests"
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" -L '^unit$' ||
-  failures+=("unit tests")
-
 desktop=$repo/tests/desktop/run.sh
 if [[ -x $desktop ]]; then
   step "Desktop tests"
@@ -74,12 +73,12 @@ if [[ -x $desktop ]]; then
 fi
 
 asan=$repo/build-asan
-step "Sanitizer unit tests (AddressSanitizer, UndefinedBehaviorSanitizer) in $asan"
+step "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, in $asan"
 # Any undefined behaviour fails the test it happens in. Leaks are reported too, except those of
 # fontconfig, whose caches live as long as the process.
 mkdir -p "$asan"
 if cmake -S "$repo" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLULLET_BUILD_TESTS=ON \
-  -DLULLET_BUILD_BENCH=OFF -DLULLET_WERROR=ON \
+  -DLULLET_BUILD_BENCH=OFF -DLULLET_WERROR=ON -DLULLET_TEST_HOOKS=ON \
   "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >"$asan/configure.log" 2>&1 &&
   cmake --build "$asan"; then
@@ -87,7 +86,7 @@ if cmake -S "$repo" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLULLET_BUILD_
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$repo/fuzz/lsan.supp:print_suppressions=0 \
     ctest --test-dir "$asan" --output-on-failure --no-tests=error -j"$(nproc)" -L '^unit$' ||
-    failures+=("sanitizer unit tests")
+    failures+=("unit tests")
 else
   tail -n 20 "$asan/configure.log"
   failures+=("sanitizer build")
