@@ -21,7 +21,8 @@ const QString kRestWarningText = QStringLiteral("A rest starts in one minute.");
 
 }  // namespace
 
-Application::Application(QString appFolder, PlatformServices platform, std::function<void()> quit)
+Application::Application(QString appFolder, PlatformServices platform, std::function<void()> quit,
+                         int settleMs)
     : appFolder_(std::move(appFolder)),
       dialogs_(platform.dialogs),
       shell_(platform.shell),
@@ -45,7 +46,8 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
       choices_(MenuChoices::defaultPath()),
       autostart_(AutostartEntry::defaultFolder(), QCoreApplication::applicationFilePath()),
       trayMenu_(trayMenuActions()),
-      restNotice_(kAppTitle, QStringLiteral("local.lullet.Lullet")) {
+      restNotice_(kAppTitle, QStringLiteral("local.lullet.Lullet")),
+      heapTrimmer_(settleMs) {
   // Once the user has chosen to exit, nothing brings the settings window back.
   lullet_.setRetireOnUnload(true);
   lullet_.setAfterUnload([this] { mainWindowClosed(); });

@@ -54,8 +54,9 @@ class Application {
   static constexpr int kSettleMs = 5000;
 
   // `appFolder` holds the program and its settings file; `quit` ends the event loop once the last
-  // form has been unloaded.
-  Application(QString appFolder, PlatformServices platform, std::function<void()> quit);
+  // form has been unloaded. `settleMs` is the wait before the heap is trimmed; tests wait less.
+  Application(QString appFolder, PlatformServices platform, std::function<void()> quit,
+              int settleMs = kSettleMs);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -149,7 +150,7 @@ class Application {
   DesktopNotice restNotice_;
   bool trayMessageShown_ = false;  // the warning went to the tray icon's own balloon
   QTimer lastRestClock_;
-  HeapTrimmer heapTrimmer_{kSettleMs};
+  HeapTrimmer heapTrimmer_;
   bool refusedToStart_ = false;
 };
 

@@ -34,10 +34,10 @@ class StartupTest : public QObject {
   std::unique_ptr<Application> app;
   int quits = 0;
 
-  void start() {
-    app = std::make_unique<Application>(folder->path(),
-                                        PlatformServices{*dialogs, shell, media, random, help},
-                                        [this] { ++quits; });
+  void start(int settleMs = Application::kSettleMs) {
+    app = std::make_unique<Application>(
+        folder->path(), PlatformServices{*dialogs, shell, media, random, help}, [this] { ++quits; },
+        settleMs);
     app->Main();
   }
   Lullet& main() { return app->lullet().get(); }
@@ -291,18 +291,21 @@ class StartupTest : public QObject {
     QCOMPARE(quits, 1);
   }
 
-  // What start-up and a rest screen freed goes back to the system once they are over.
+  // What start-up and a rest screen freed goes back to the system once they are over. The wait
+  // is short here; the program's own is Application::kSettleMs.
   void memoryIsTrimmedAfterStartUpAndAfterARest() {
     QVERIFY(folder->writeBytes(kOptions, test::settingsBytes({"False", "", "1", "1"})));
-    start();
+    start(20);
+    main().Timer1->stop();  // only the ticks below count the minutes
     QVERIFY(app->heapTrimmer().pending());
-    QTRY_VERIFY_WITH_TIMEOUT(!app->heapTrimmer().pending(), Application::kSettleMs + 2000);
+    QTRY_VERIFY(!app->heapTrimmer().pending());
     for (int tick = 1; tick <= 61; ++tick) app->restTimer().Timer1_Timer();
     QVERIFY(app->saver().isLoaded());
     QVERIFY(!app->heapTrimmer().pending());
-    for (int tick = 1; tick <= 60; ++tick) app->restTimer().Timer1_Timer();
+    for (int tick = 1; tick <= 61; ++tick) app->restTimer().Timer1_Timer();
     QVERIFY(!app->saver().isLoaded());
     QVERIFY(app->heapTrimmer().pending());
+    QTRY_VERIFY(!app->heapTrimmer().pending());
   }
 
   void failedWizardSaveIsReportedAndTheProgramGoesOn() {
