@@ -6,8 +6,11 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace lullet;
 
@@ -17,6 +20,32 @@ const QString kRefused =
 const QString kWrong = QStringLiteral("This is an incorrect password ,please try again");
 const QString kNotInUse =
     QStringLiteral("Protected mode is not currently in use ,there is no need to enter a password.");
+
+// A pressed scroll-bar arrow steps once, waits this long (QScrollBar's own delay, not a style
+// hint), then steps again every kArrowRepeatMs until released.
+constexpr int kArrowRepeatDelayMs = 500;
+constexpr int kArrowRepeatMs = 50;
+constexpr int kHeldMs = kArrowRepeatDelayMs + 100;
+
+// A rest-time scroll bar at 1 in a shown window, and its lower arrow.
+struct RestTimeBar {
+  QWidget window;
+  ScrollBar* bar = new ScrollBar(&window);
+  TextField field;
+
+  RestTimeBar() {
+    window.resize(100, 200);
+    bar->setGeometry(10, 10, 17, 150);
+    bar->setMax(59);
+    bar->setMin(1);
+    field.setText(QStringLiteral("1"));
+    window.show();
+  }
+  QPoint downArrow() const { return bar->mapTo(&window, QPoint(8, 145)); }
+  void press() { QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, downArrow()); }
+  void release() { QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, downArrow()); }
+};
+
 }  // namespace
 
 class ProtectedModeTest : public QObject {
@@ -77,40 +106,56 @@ class ProtectedModeTest : public QObject {
   void oneHeldPressGivesOneRefusal_data() {
     QTest::addColumn<int>("holdMs");
     QTest::newRow("a short press") << 120;
-    QTest::newRow("held past the repeat delay") << 600;
+    QTest::newRow("held past the repeat delay") << kHeldMs;
   }
   void oneHeldPressGivesOneRefusal() {
     QFETCH(int, holdMs);
     AppState state;
     state.ProtectedMode = QStringLiteral("True");
     test::ScriptedDialogs dialogs;
-    QWidget window;
-    window.resize(100, 200);
-    auto* bar = new ScrollBar(&window);
-    bar->setGeometry(10, 10, 17, 150);
-    bar->setMax(59);
-    bar->setMin(1);
-    TextField field;
-    field.setText(QStringLiteral("1"));
-    connect(bar, &ScrollBar::Change, this, [&] { RestTimeScrolled(state, dialogs, *bar, field); });
+    RestTimeBar arrow;
+    connect(arrow.bar, &ScrollBar::Change, this,
+            [&] { RestTimeScrolled(state, dialogs, *arrow.bar, arrow.field); });
     dialogs.whileOpen = [&] {
       if (dialogs.shown.size() > 5) return;  // the fault: keep the nesting bounded
       QDialog box;
       box.setModal(true);
       QTimer::singleShot(holdMs, &box,
                          [&] { QTest::mouseRelease(box.windowHandle(), Qt::LeftButton); });
-      QTimer::singleShot(1500, &box, [&] { box.accept(); });
+      QTimer::singleShot(holdMs + kArrowRepeatMs, &box, [&] { box.accept(); });
       box.exec();
     };
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QPoint downArrow(8, 145);
-    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&window, downArrow));
-    QTest::qWait(1000);  // well past the arrow's repeat delay
+    QVERIFY(QTest::qWaitForWindowExposed(&arrow.window));
+    QElapsedTimer sincePress;
+    sincePress.start();
+    arrow.press();  // returns once OK is pressed
+    // Past the arrow's repeat delay and a few of its repeats after OK: a repeat left running
+    // would have come by then.
+    const qint64 quietUntil = std::max(sincePress.elapsed() + 3 * kArrowRepeatMs,
+                                       qint64{kArrowRepeatDelayMs + 3 * kArrowRepeatMs});
+    QTest::qWait(static_cast<int>(quietUntil - sincePress.elapsed()));
     QCOMPARE(dialogs.prompts(), QStringList{kRefused});
-    QCOMPARE(bar->Value(), 2);
-    QCOMPARE(field.Text(), QStringLiteral("1"));
-    QVERIFY(!bar->isSliderDown());
+    QCOMPARE(arrow.bar->Value(), 2);
+    QCOMPARE(arrow.field.Text(), QStringLiteral("1"));
+    QVERIFY(!arrow.bar->isSliderDown());
+  }
+
+  // The hold above is long enough to repeat: where editing is allowed, the same hold moves the
+  // bar more than one step.
+  void theHeldArrowRepeatsWhenEditingIsAllowed() {
+    AppState state;
+    state.ProtectedMode = QStringLiteral("False");
+    test::ScriptedDialogs dialogs;
+    RestTimeBar arrow;
+    connect(arrow.bar, &ScrollBar::Change, this,
+            [&] { RestTimeScrolled(state, dialogs, *arrow.bar, arrow.field); });
+    QVERIFY(QTest::qWaitForWindowExposed(&arrow.window));
+    arrow.press();
+    QTest::qWait(kHeldMs);
+    arrow.release();
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE_GT(arrow.bar->Value(), 2);
+    QCOMPARE(arrow.field.Text(), QString::number(arrow.bar->Value()));
   }
 
   void silentWhileLoading() {
