@@ -9,10 +9,10 @@
 #include "restscreen/RestScreenSource.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
+#include "support/TwoMonitors.h"
 
 #include <QApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lullet;
@@ -20,8 +20,8 @@ using namespace lullet;
 namespace {
 
 const QString kWait = QStringLiteral("You must wait untill the rest time has elapsed");
-const QRect kLeft(0, 0, 1920, 1080);
-const QRect kRight(1920, 0, 1280, 1024);
+const QRect kLeft = test::kLeftMonitor;
+const QRect kRight = test::kRightMonitor;
 
 struct FakeSource : RestScreenSource {
   QString folder;
@@ -187,20 +187,6 @@ class SaverCoversTest : public QObject {
   }
 };
 
-// Two monitors side by side, from the offscreen platform's configuration file.
-int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  const QString config = dir.filePath(QStringLiteral("screens.json"));
-  QFile file(config);
-  if (!file.open(QIODevice::WriteOnly)) return 1;
-  file.write(R"({"screens": [
-    {"name": "L", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96},
-    {"name": "R", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96}]})");
-  file.close();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-  QApplication app(argc, argv);
-  SaverCoversTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return test::RunOnTwoMonitors<SaverCoversTest>(argc, argv); }
 
 #include "SaverCoversTest.moc"
