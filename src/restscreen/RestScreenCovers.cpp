@@ -1,26 +1,26 @@
 #include "restscreen/RestScreenCovers.h"
 
 #include "platform/ScreenPixels.h"
+#include "restscreen/QtScreenEvents.h"
 #include "restscreen/RestScreenCover.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace lullet {
 
-RestScreenCovers::RestScreenCovers(Services services) : services_(std::move(services)) {
-  restScreenAt_ = placeOf(QGuiApplication::primaryScreen());
-  auto* app = qGuiApp;
-  connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-    follow(screen);
-    scheduleRefresh();
-  });
-  connect(app, &QGuiApplication::screenRemoved, this, [this] { scheduleRefresh(); });
-  connect(app, &QGuiApplication::primaryScreenChanged, this, [this] { scheduleRefresh(); });
-  for (QScreen* screen : QGuiApplication::screens()) follow(screen);
+RestScreenCovers::RestScreenCovers(Services services)
+    : RestScreenCovers(std::move(services), std::make_unique<QtScreenEvents>()) {}
+
+RestScreenCovers::RestScreenCovers(Services services, std::unique_ptr<ScreenEvents> screens)
+    : services_(std::move(services)), screens_(std::move(screens)) {
+  restScreenAt_ = screens_->primary();
+  ScreenEvents* events = screens_.get();
+  connect(events, &ScreenEvents::screenAdded, this, &RestScreenCovers::scheduleRefresh);
+  connect(events, &ScreenEvents::screenRemoved, this, &RestScreenCovers::scheduleRefresh);
+  connect(events, &ScreenEvents::primaryChanged, this, &RestScreenCovers::scheduleRefresh);
+  connect(events, &ScreenEvents::geometryChanged, this, &RestScreenCovers::scheduleRefresh);
 }
 
 RestScreenCovers::~RestScreenCovers() {
@@ -29,10 +29,6 @@ RestScreenCovers::~RestScreenCovers() {
     // A cover's own close request may be what ends the rest screen, and with it this object.
     cover->deleteLater();
   }
-}
-
-void RestScreenCovers::follow(QScreen* screen) {
-  connect(screen, &QScreen::geometryChanged, this, [this] { scheduleRefresh(); });
 }
 
 void RestScreenCovers::scheduleRefresh() {
@@ -46,30 +42,15 @@ void RestScreenCovers::scheduleRefresh() {
   });
 }
 
-std::uintptr_t RestScreenCovers::idOf(const QScreen* screen) {
-  return reinterpret_cast<std::uintptr_t>(screen);
-}
-
-QScreen* RestScreenCovers::screenOf(std::uintptr_t id) {
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  const auto it = std::find_if(screens.begin(), screens.end(),
-                               [id](const QScreen* screen) { return idOf(screen) == id; });
-  return it == screens.end() ? nullptr : *it;
-}
-
-ScreenPlace RestScreenCovers::placeOf(const QScreen* screen) {
-  return screen ? ScreenPlace{idOf(screen), screen->geometry()} : ScreenPlace{};
-}
+QScreen* RestScreenCovers::screenOf(std::uintptr_t id) { return QtScreenEvents::screenOf(id); }
 
 void RestScreenCovers::refresh() {
-  QList<ScreenPlace> screens;
-  for (const QScreen* screen : QGuiApplication::screens()) screens.append(placeOf(screen));
   QList<ScreenPlace> standing;
   for (const RestScreenCover* cover : covers_) {
     standing.append(ScreenPlace{cover->screenId(), cover->placedAt()});
   }
-  const ScreenPlace primary = placeOf(QGuiApplication::primaryScreen());
-  const CoverChanges changes = PlanCovers(primary.id, screens, restScreenAt_, standing);
+  const ScreenPlace primary = screens_->primary();
+  const CoverChanges changes = PlanCovers(primary.id, screens_->screens(), restScreenAt_, standing);
   if (changes.isEmpty()) return;
   // Covers of another size may show more of the tile.
   tileDecoded_ = false;

@@ -8,7 +8,9 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QScreen;
@@ -16,6 +18,7 @@ class QScreen;
 namespace lullet {
 
 class RestScreenCover;
+class ScreenEvents;
 
 // What the rest screen shows, for its extra windows on the other monitors to show the same.
 struct CoverLook {
@@ -28,7 +31,8 @@ struct CoverLook {
 
 // The extra rest windows: one on every monitor besides the primary one, kept so while the
 // screens change (added, removed, moved, resized, another made primary). They exist exactly as
-// long as this object, which the rest screen holds while it is shown.
+// long as this object, which the rest screen holds while it is shown. A screen's id is its
+// QScreen's (QtScreenEvents::idOf): that is where a cover is put.
 class RestScreenCovers : public QObject {
   Q_OBJECT
 
@@ -46,7 +50,10 @@ class RestScreenCovers : public QObject {
     std::function<bool()> holding;
   };
 
+  // Follows the window system's screens.
   explicit RestScreenCovers(Services services);
+  // Follows `screens` instead.
+  RestScreenCovers(Services services, std::unique_ptr<ScreenEvents> screens);
   ~RestScreenCovers() override;
   RestScreenCovers(const RestScreenCovers&) = delete;
   RestScreenCovers& operator=(const RestScreenCovers&) = delete;
@@ -69,15 +76,14 @@ class RestScreenCovers : public QObject {
   bool comesBackWhenLost() const { return services_.comesBackWhenLost(); }
   bool holding() const { return services_.holding && services_.holding(); }
 
-  static std::uintptr_t idOf(const QScreen* screen);
+  // The screen a cover of that id goes on; null once it is gone.
   static QScreen* screenOf(std::uintptr_t id);
 
  private:
   void scheduleRefresh();
-  void follow(QScreen* screen);
-  static ScreenPlace placeOf(const QScreen* screen);
 
   Services services_;
+  std::unique_ptr<ScreenEvents> screens_;
   std::vector<RestScreenCover*> covers_;
   ScreenPlace restScreenAt_;
   QImage tile_;
