@@ -126,10 +126,37 @@ clock_secs() {  # N
   echo $((($1 * ${LULLET_TEST_TICK_MS:-1000} + 999) / 1000))
 }
 
+# The real milliseconds that N seconds of the program's clock take.
+clock_ms() {  # N
+  echo $(($1 * ${LULLET_TEST_TICK_MS:-1000}))
+}
+
+# Puts the program's clock back to the real second for the next start_lullet.
+real_clock() {
+  unset LULLET_TEST_TICK_MS
+}
+
+# Milliseconds since the epoch: SECONDS counts whole seconds only, too coarse for a rest of a few.
+now_ms() {
+  local t=${EPOCHREALTIME//[.,]/}
+  echo $((t / 1000))
+}
+
+# MS milliseconds as seconds with one decimal, for messages.
+ms_as_secs() {  # MS
+  printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100))
+}
+
 # Starts the installed program; it is ended when the case ends.
 start_lullet() {
   "$LULLET_DIR/lullet" >"$ARTIFACTS/lullet.log" 2>&1 &
   LULLET_PID=$!
+}
+
+# True when COMMAND does not succeed once within SECS (tried every 50 ms all along; with !, when
+# it never fails): a "nothing happens" check that looks for the whole wait, not once after it.
+never_within() {  # SECS [!] COMMAND...
+  ! harness_poll "$@"
 }
 
 # Whether the program has ended within 5 s.
@@ -173,6 +200,46 @@ rest_ends_on_time() {  # MAIN STARTED
     fail "the countdown did not start again: $(xdotool getwindowname "$1")"
 }
 
+# Waits for a rest of REST minutes (default 1) that began at STARTED_MS (now_ms) to end, on the
+# clock that fast_clock set or the real one: a rest lasts 60 * REST + 1 seconds of that clock, and
+# its screen must not go before nine tenths of that less a second (how late the case may have
+# seen it begin), nor stay past a quarter more and 3 s (ticks run late on a loaded machine). Then
+# the countdown of settings window MAIN starts again from the full WORK minutes (default 1). The
+# rest's length is left in lasted_ms, and in seconds in lasted.
+rest_ends_in_time() {  # MAIN STARTED_MS [REST [WORK]]
+  local nominal shortest longest left
+  nominal=$(clock_ms $((60 * ${3:-1} + 1)))
+  shortest=$((nominal * 9 / 10 - 1000))
+  longest=$((nominal * 5 / 4 + 3000))
+  left=$(($2 + longest - $(now_ms)))
+  rest_gone "$(ms_as_secs $((left > 0 ? left : 0)))" ||
+    fail "the rest screen stayed past $(ms_as_secs "$longest")s"
+  lasted_ms=$(($(now_ms) - $2))
+  lasted=$(ms_as_secs "$lasted_ms")
+  ((lasted_ms >= shortest)) ||
+    fail "the rest lasted ${lasted}s, less than $(ms_as_secs "$shortest")s"
+  countdown_restarted "$1" "${4:-1}"
+}
+
+# Fails unless settings window MAIN, whose rest has just ended, counts down WORK minutes from the
+# full interval within 3 s: "Take a break in WORK-1:SS Minutes" with no more seconds gone than the
+# clock can have counted since (2 s allowed for having seen the rest end late).
+countdown_restarted() {  # MAIN WORK
+  local ended title gone
+  ended=$(now_ms)
+  local end=$((ended + 3000))
+  while :; do
+    title=$(xdotool getwindowname "$1" 2>/dev/null) || title=
+    if [[ $title =~ ^Take\ a\ break\ in\ $(($2 - 1)):([0-9]+)\ Minutes$ ]]; then
+      gone=$(((($(now_ms) - ended + 2000) + ${LULLET_TEST_TICK_MS:-1000} - 1) /
+        ${LULLET_TEST_TICK_MS:-1000}))
+      ((60 - 10#${BASH_REMATCH[1]} <= gone)) && return 0
+    fi
+    (($(now_ms) <= end)) || fail "the countdown did not start again from $2:00: \"$title\""
+    sleep 0.1
+  done
+}
+
 # Closes the preview ID and fails unless every rest window goes within 5 s.
 close_preview() {  # ID
   close_window "$1"
@@ -193,7 +260,8 @@ click_at() {  # WINDOW X Y
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Waits for a visible window of title REGEX other than the ones given, prints its id.
+# Waits for a visible window of title REGEX other than the ones given, prints its id. A TIMEOUT
+# of 0 looks once.
 wait_box() {  # REGEX TIMEOUT [EXCEPT_ID...]
   local regex=$1 timeout=$2 id other found
   shift 2
@@ -207,7 +275,7 @@ wait_box() {  # REGEX TIMEOUT [EXCEPT_ID...]
         return 0
       fi
     done
-    ((SECONDS <= end)) || return 1
+    ((timeout > 0 && SECONDS <= end)) || return 1
     sleep 0.1
   done
 }
@@ -234,6 +302,22 @@ wait_title() {  # ID REGEX TIMEOUT
     fi
     ((SECONDS <= end)) || return 1
     sleep 0.2
+  done
+}
+
+# The title of window ID once a tick has rewritten it (it differs from the one now), so that it
+# shows what the clock made of a change; fails when it stays the same for TIMEOUT (default 5) s.
+title_after_tick() {  # ID [TIMEOUT]
+  local before title end=$((SECONDS + ${2:-5}))
+  before=$(xdotool getwindowname "$1" 2>/dev/null) || return 1
+  while :; do
+    title=$(xdotool getwindowname "$1" 2>/dev/null) || return 1
+    if [[ $title != "$before" ]]; then
+      echo "$title"
+      return 0
+    fi
+    ((SECONDS <= end)) || return 1
+    sleep 0.05
   done
 }
 
