@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Helpers for cases that run on a desktop of their own: one Xvfb screen, split into RandR monitors
-# where a case needs several (Qt makes one screen of each), with fluxbox and no tray. Sourced
-# after journey-lib.sh.
+# Helpers for the cases about where rest windows go and how a protected rest holds them: a desktop
+# of the case's own, one Xvfb screen split into RandR monitors where a case needs several (Qt makes
+# one screen of each), with fluxbox or openbox and no tray; the rest windows' frames; and
+# disturbing a held rest. Sourced after journey-lib.sh.
+
+# How long a disturbed protected rest may take to be back. The program answers a change within a
+# few tens of milliseconds, and paces corrections that a window manager keeps undoing up to 4 s
+# apart; a loaded machine adds its share.
+HOLD_SECS=6
+
+# Milliseconds the program spent stopped by disturb_stopped; its clock stood still meanwhile.
+STOPPED_MS=0
 
 # Starts Xvfb with one screen of SIZE (WxH) and exports DISPLAY. It and the window manager are
 # ended when the case ends.
@@ -69,6 +78,34 @@ wait_rest_frames() {  # SECS FRAMES
 
 rest_frames_are() { [[ $(rest_frames) == "$1" ]]; }  # FRAMES
 
+# Takes a screenshot into FILE; true when it shows the rest windows' plain colour COLOUR at each
+# X,Y given and something else (the picture, or no rest window) at each !X,Y. The first spot that
+# is not so, and what it shows, is left in wrong.
+rest_shows() {  # FILE COLOUR [X,Y | !X,Y]...
+  local file=$1 colour=$2 spot xy format='' i=0
+  shift 2
+  wrong="no screenshot"
+  harness_screenshot "$file" >/dev/null 2>&1 || return 1
+  for spot in "$@"; do
+    xy=${spot#!}
+    format+="%[pixel:p{$xy}]\n"
+  done
+  local got=()
+  mapfile -t got < <(/usr/bin/convert "$file" -format "$format" info:)
+  for spot in "$@"; do
+    if [[ $spot == !* && ${got[i]:-} == "$colour" ]]; then
+      wrong="${spot#!} shows the rest windows' plain $colour, which should not be there"
+      return 1
+    elif [[ $spot != !* && ${got[i]:-} != "$colour" ]]; then
+      wrong="$spot shows ${got[i]:-nothing}, not the rest windows' plain $colour"
+      return 1
+    fi
+    i=$((i + 1))
+  done
+  # shellcheck disable=SC2034 # for the case
+  wrong=
+}
+
 # Whether every rest window is viewable, full screen and above, and their frames are exactly
 # FRAMES (sorted, one a line): a protected rest held on every monitor.
 rest_held_on() {  # FRAMES
@@ -81,10 +118,31 @@ rest_held_on() {  # FRAMES
   done
 }
 
-# Waits up to a second for rest_held_on FRAMES; fails naming WHAT otherwise.
+# Waits up to HOLD_SECS for rest_held_on FRAMES; fails naming WHAT otherwise.
 wait_rest_held_on() {  # FRAMES WHAT
-  harness_poll 1 rest_held_on "$1" && return 0
+  local from
+  from=$(now_ms)
+  if harness_poll "$HOLD_SECS" rest_held_on "$1"; then
+    echo "rest held $(($(now_ms) - from)) ms after $2"
+    return 0
+  fi
   local id
   for id in $(rest_windows); do echo "  $id $(frame_of "$id") $(xprop -id "$id" _NET_WM_STATE)"; done
-  fail "after $2 the rest windows are not full screen and above on ${1//$'\n'/ } within a second"
+  fail "after $2 the rest windows are not full screen and above on ${1//$'\n'/ } within $HOLD_SECS s"
+}
+
+# Runs COMMAND... while the program (LULLET_PID) is stopped, and waits up to 2 s until PROBE (a
+# command line, run by eval) succeeds: the disturbance has taken effect as the case sees it. Then
+# lets the program go on. So what the case checks next is the program's answer to a disturbance
+# that surely happened, never a look taken before it did. False when the probe never saw it.
+disturb_stopped() {  # PROBE COMMAND...
+  local probe=$1 from seen=0
+  shift
+  from=$(now_ms)
+  kill -STOP "$LULLET_PID" || return 1
+  "$@" >/dev/null 2>&1 || true
+  harness_poll 2 eval "$probe" && seen=1
+  kill -CONT "$LULLET_PID"
+  STOPPED_MS=$((STOPPED_MS + $(now_ms) - from))
+  ((seen))
 }
