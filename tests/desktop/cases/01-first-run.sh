@@ -12,7 +12,8 @@ start_lullet
 wizard=$(harness_wait_window "$WIZARD_TITLE" 10) || fail "no wizard"
 title=$(xdotool getwindowname "$wizard")
 [[ $title == "Welcome to Lullet 1.0" ]] || fail "wizard title is \"$title\""
-! window_shown "$MAIN_TITLE" || fail "the settings window is shown beside the wizard"
+# The settings window would open with the wizard; the same look finds it after "Next >>".
+never_within 2 window_shown "$MAIN_TITLE" || fail "the settings window is shown beside the wizard"
 settled_screenshot "$ARTIFACTS/wizard.png"
 window_shot "$wizard" "$ARTIFACTS/wizard-window.png"
 

@@ -10,16 +10,17 @@ write_options False "" 1 20
 start_lullet
 
 win=$(main_window 10) || fail "the settings window did not open"
-! window_shown '^Welcome to Lullet' || fail "the wizard opened although the settings file is good"
+never_within 2 window_shown '^Welcome to Lullet' ||
+  fail "the wizard opened although the settings file is good"
 settled_screenshot "$ARTIFACTS/settings-window.png"
 
 close_window "$win"
 question=$(harness_wait_window "$EXIT_TITLE" 10) || fail "closing did not ask 'Exit Lullet?'"
 settled_screenshot "$ARTIFACTS/exit-question.png"
 answer_box "$question" alt+n || fail "No did not close the exit question"
-# Nothing is to happen now: a second for the program to end, which it must not.
-sleep 1
-harness_alive "$LULLET_PID" || fail "No to the exit question ended the program"
+# Nothing is to happen now: two seconds for the program to end, which it must not (the same look
+# sees it end on Yes below).
+never_within 2 ! harness_alive "$LULLET_PID" || fail "No to the exit question ended the program"
 window_shown "$MAIN_TITLE" || fail "No closed the settings window"
 
 close_window "$win"

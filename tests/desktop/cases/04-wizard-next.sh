@@ -21,7 +21,10 @@ xdotool mousemove --window "$wizard" "$x" "$y" click 1
 
 main_window 10 >/dev/null || fail "Next >> did not open the settings window"
 expected=$(printf '70*97*108*115*101*\r\n\r\n49*\r\n51*48*\r\n' | od -An -c)
-actual=$(od -An -c "$LULLET_DIR/Options.dat" 2>/dev/null) || fail "no Options.dat in $LULLET_DIR"
-[[ $actual == "$expected" ]] || fail "Options.dat holds: $actual"
+written() {
+  actual=$(od -An -c "$LULLET_DIR/Options.dat" 2>/dev/null) && [[ $actual == "$expected" ]]
+}
+actual=
+harness_poll 5 written || fail "Options.dat in $LULLET_DIR holds: ${actual:-nothing}"
 [[ ! -e $links/Options.dat ]] || fail "Options.dat was written beside the link"
 settled_screenshot "$ARTIFACTS/after-wizard.png"

@@ -14,10 +14,10 @@ click_at "$main" 396 140  # "About " at 5160, 1920 twips
 about=$(harness_wait_window "$ABOUT_TITLE" 10) || fail "no About window"
 window_shot "$about" "$ARTIFACTS/about-window.png"
 click_at "$main" 396 140
-# A second window would show at once: half a second in which none may come.
-sleep 0.5
-count=$(xdotool search --onlyvisible --name "$ABOUT_TITLE" | wc -l)
-((count == 1)) || fail "$count About windows after two clicks"
+# A second window would show at once: three seconds in which none may come (the same count saw
+# the first).
+more_than_one() { (($(xdotool search --onlyvisible --name "$ABOUT_TITLE" | wc -l) > 1)); }
+never_within 3 more_than_one || fail "two About windows after two clicks"
 step "OK"
 # "OK" at 4320, 3480 twips (1695 x 255): its centre at 344, 240.
 click_at "$about" 344 240

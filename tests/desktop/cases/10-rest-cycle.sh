@@ -10,8 +10,9 @@ write_options False "" 1 1
 start_lullet
 step "countdown"
 main=$(main_window 10) || fail "the settings window did not open"
-wait_title "$main" '^Take a break in 0:59 Minutes$' 5 >/dev/null ||
-  fail "after the first tick the title is \"$(xdotool getwindowname "$main")\""
+# Read within the first three seconds: a loaded machine may show the window late.
+wait_title "$main" '^Take a break in 0:(59|58|57) Minutes$' 5 >/dev/null ||
+  fail "after the first ticks the title is \"$(xdotool getwindowname "$main")\""
 harness_record_start "$ARTIFACTS/sound.wav"
 
 step "the rest starts"

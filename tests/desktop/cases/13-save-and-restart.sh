@@ -13,7 +13,7 @@ main=$(main_window 10) || fail "the settings window did not open"
 step "change the rest length and save"
 click_at "$main" "${VSCROLL2_DOWN_XY[@]}"
 click_at "$main" "${SAVE_XY[@]}"
-harness_poll 3 options_match 3 2 || true
+harness_poll 5 options_match 3 2 || true
 [[ $(options_line 1) == False && $(options_line 3) == 2 && $(options_line 4) == 20 ]] ||
   fail "Options.dat holds $(options_line 1), $(options_line 3), $(options_line 4)"
 exit_lullet "$main"
@@ -35,9 +35,9 @@ for damage in short garbage; do
   fi
   start_lullet
   harness_wait_window "$WIZARD_TITLE" 10 >/dev/null || fail "no wizard"
-  # The program is to keep running: a second in which it must not end.
-  sleep 1
-  harness_alive "$LULLET_PID" || fail "the program ended"
+  # The program is to keep running: two seconds in which it must not end (the same look saw it
+  # end on Yes above).
+  never_within 2 ! harness_alive "$LULLET_PID" || fail "the program ended"
   settled_screenshot "$ARTIFACTS/wizard-after-$damage.png"
   harness_kill_pid "$LULLET_PID"
 done

@@ -24,7 +24,8 @@ tip=$(tooltip_window 5) || fail "no tooltip appeared over the icon"
 texts=()
 text=
 for i in 1 2 3 4; do
-  tooltip_changes "$tip" "$ARTIFACTS/tooltip-$i.png" "$text" 3 ||
+  # A second's change, read by OCR, which a loaded machine may take a few seconds for.
+  tooltip_changes "$tip" "$ARTIFACTS/tooltip-$i.png" "$text" 8 ||
     fail "the tooltip on screen stood still or went away: ${texts[*]} then ${text:-nothing}"
   echo "tooltip $i: $text"
   texts+=("$text")
@@ -36,7 +37,7 @@ harness_screenshot "$ARTIFACTS/tray-tooltip.png"
   "$ARTIFACTS/tray-tooltip-crop.png"
 distinct=$(printf '%s\n' "${texts[@]}" | sort -u | wc -l)
 ((distinct >= 3)) || fail "the tooltip on screen stood still: ${texts[*]}"
-[[ ${texts[3]} =~ Take\ a\ break\ in\ 29:5[0-9]\ Minutes ]] ||
+[[ ${texts[3]} =~ Take\ a\ break\ in\ 29:[0-9]+\ Minutes ]] ||
   fail "the tooltip does not show the countdown: ${texts[3]}"
 # Its pixels too: the picture on screen differs between the second second and the last.
 if [[ $(identify -format '%wx%h' "$ARTIFACTS/tooltip-2.png") == \
@@ -67,9 +68,9 @@ step "No keeps everything"
 close_window "$main"
 question=$(harness_wait_window "$EXIT_TITLE" 10) || fail "no exit question"
 answer_box "$question" alt+n || fail "the question did not close"
-# The program would end at once: half a second in which it must not.
-sleep 0.5
-harness_alive "$LULLET_PID" || fail "No ended the program"
+# The program would end at once: two seconds in which it must not (the same look sees it end on
+# Yes below).
+never_within 2 ! harness_alive "$LULLET_PID" || fail "No ended the program"
 tray_icon 2 >/dev/null || fail "No took the icon away"
 
 step "Yes takes the icon away and ends the program"

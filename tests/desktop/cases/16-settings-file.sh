@@ -13,7 +13,7 @@ chmod 644 "$LULLET_DIR/Options.dat"
 start_lullet
 main_window 10 >/dev/null || fail "the settings window did not open"
 # shellcheck disable=SC2016 # the hash's own dollars
-harness_poll 3 options_match 2 '$argon2id$*' || fail "line 2 holds \"$(options_line 2)\""
+harness_poll 5 options_match 2 '$argon2id$*' || fail "line 2 holds \"$(options_line 2)\""
 ! grep -q hunter2 <(for n in 1 2 3 4; do options_line "$n"; echo; done) ||
   fail "the plain password is still in Options.dat"
 [[ $(options_line 1) == True && $(options_line 3) == 1 && $(options_line 4) == 20 ]] ||

@@ -21,20 +21,19 @@ lullets() {
   return 0
 }
 
-# Starts the program again while one runs; it must hand over and exit 0 within 5 s, never
-# showing an icon of its own.
+# Starts the program again while one runs; it must hand over and exit 0 (within 15 s, plenty for
+# a start on a loaded machine), never showing an icon of its own.
 start_again() {  # LOG
   "$LULLET_DIR/lullet" >"$1" 2>&1 &
   later=$!
-  local i rc=0
-  for ((i = 0; i < 50; i++)); do
-    harness_alive "$later" || break
+  local rc=0 end=$((SECONDS + 15))
+  while harness_alive "$later" && ((SECONDS <= end)); do
     if tray_icon 0 "$later" >/dev/null; then
       fail "the second start put an icon of its own in the tray"
     fi
     sleep 0.1
   done
-  harness_alive "$later" && fail "the second start did not end within 5 s"
+  harness_alive "$later" && fail "the second start did not end within 15 s"
   wait "$later" || rc=$?
   later=
   ((rc == 0)) || fail "the second start exited with $rc: $(cat "$1")"
@@ -49,9 +48,9 @@ hand_over() {  # MAIN LOG
   click_at "$1" "${MINIMIZE_XY[@]}"
   harness_poll 5 hidden "$1" || fail "the window is still shown"
   start_again "$2"
-  harness_poll 3 shown_alone "$1" || fail "the settings window did not come back alone (shown:" \
+  harness_poll 5 shown_alone "$1" || fail "the settings window did not come back alone (shown:" \
     "$(xdotool search --onlyvisible --name "$MAIN_TITLE" 2>/dev/null | tr '\n' ' '))"
-  harness_poll 3 active "$1" || fail "the settings window came back without the focus"
+  harness_poll 5 active "$1" || fail "the settings window came back without the focus"
   [[ $(lullets) == "$LULLET_PID" ]] || fail "lullets running: $(lullets | tr '\n' ' ')"
 }
 

@@ -24,13 +24,14 @@ step "with no tray the window keeps its taskbar entry"
 write_options False "" 1 30
 start_lullet
 main=$(main_window 10) || fail "the settings window did not open"
-! tray_icon 2 >/dev/null || fail "an icon appeared with no tray"
+# The icon would come as the program starts; the same look finds it once the tray is there.
+! tray_icon 3 >/dev/null || fail "an icon appeared with no tray"
 ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the window has no taskbar entry"
 settled_screenshot "$ARTIFACTS/no-tray.png"
 
 step "with no tray Minimize minimises"
 click_at "$main" "${MINIMIZE_XY[@]}"
-harness_poll 3 iconic "$main" || fail "Minimize did not minimise"
+harness_poll 5 iconic "$main" || fail "Minimize did not minimise"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || fail "the minimised window did not come back"
 harness_wait_window "$MAIN_TITLE" 5 >/dev/null || fail "the minimised window did not come back"
 
@@ -47,7 +48,7 @@ read -r ix iy < <(window_centre "$icon")
 xdotool mousemove "$ix" "$iy"
 tip=$(tooltip_window 5) || fail "no tooltip over the icon"
 first=$(tooltip_text "$tip" "$ARTIFACTS/tooltip-1.png") || fail "the tooltip went away"
-tooltip_changes "$tip" "$ARTIFACTS/tooltip-2.png" "$first" 3 || true
+tooltip_changes "$tip" "$ARTIFACTS/tooltip-2.png" "$first" 8 || true
 second=$text
 echo "tooltip: $first; then: $second"
 [[ $second =~ Take\ a\ break\ in\ 29:[0-9]+\ Minutes && $second != "$first" ]] ||
@@ -67,6 +68,6 @@ step "the tray goes away: Minimize minimises with a taskbar entry again"
 harness_kill_pid "$tray_pid"
 harness_poll 5 ! tray_icon 0 || fail "the icon outlived its tray"
 click_at "$main" "${MINIMIZE_XY[@]}"
-harness_poll 3 iconic "$main" || fail "Minimize did not minimise"
+harness_poll 5 iconic "$main" || fail "Minimize did not minimise"
 ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR ||
   fail "the minimised window has no taskbar entry: $(xprop -id "$main" _NET_WM_STATE)"

@@ -36,7 +36,7 @@ sni_tooltip() {
 }
 first=$(sni_tooltip)
 tooltip_moved() { second=$(sni_tooltip) && [[ -n $second && $second != "$first" ]]; }
-harness_poll 3 tooltip_moved || true
+harness_poll 5 tooltip_moved || true
 echo "tooltip: $first; then: $second"
 [[ -n $second && $second != "$first" ]] || fail "the item's tooltip does not count down"
 

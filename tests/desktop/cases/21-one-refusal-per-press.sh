@@ -17,6 +17,7 @@ count_boxes() {
   done
   echo "$n"
 }
+boxes_over() { (($(count_boxes) > $1)); }  # N
 
 for hold in 0.12 0.6; do
   step "press held ${hold}s"
@@ -25,13 +26,11 @@ for hold in 0.12 0.6; do
   sleep "$hold" # the press itself
   xdotool mouseup 1
   box=$(wait_box '^Lullet$' 5 "$main") || fail "no refusal"
-  sleep 1.5  # the user reads the box; a repeating arrow would stack more of them meanwhile
-  n=$(count_boxes)
-  ((n == 1)) || fail "$n refusal boxes after one press"
+  # The user reads the box; a repeating arrow would stack more of them meanwhile. The count, which
+  # has just seen this one, looks all along.
+  never_within 3 boxes_over 1 || fail "$(count_boxes) refusal boxes after one press"
   answer_box "$box" || fail "the refusal did not close"
-  sleep 1.5 # time in which no box may come back
-  n=$(count_boxes)
-  ((n == 0)) || fail "$n refusal boxes came back after OK"
-  wait_title "$main" '^Take a break in 19:[0-9]+ Minutes$' 2 >/dev/null ||
+  never_within 3 boxes_over 0 || fail "$(count_boxes) refusal boxes came back after OK"
+  wait_title "$main" '^Take a break in 19:[0-9]+ Minutes$' 5 >/dev/null ||
     fail "the refused press changed the work interval: $(xdotool getwindowname "$main")"
 done

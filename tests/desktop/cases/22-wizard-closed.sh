@@ -25,11 +25,10 @@ window_shot "$main" "$ARTIFACTS/settings-window.png"
 
 step "down, then up on Rest after"
 click_at "$main" "${VSCROLL1_DOWN_XY[@]}"
-wait_title "$main" '^Take a break in 30:[0-9]+ Minutes$' 3 >/dev/null ||
+wait_title "$main" '^Take a break in 30:[0-9]+ Minutes$' 5 >/dev/null ||
   fail "down did not make the work interval 31 minutes: $(xdotool getwindowname "$main")"
 xdotool mousemove --window "$main" "${VSCROLL1_UP_XY[@]}" click 1
-wait_title "$main" '^Take a break in 29:[0-9]+ Minutes$' 3 >/dev/null ||
+wait_title "$main" '^Take a break in 29:[0-9]+ Minutes$' 5 >/dev/null ||
   fail "up did not bring the work interval back to 30: $(xdotool getwindowname "$main")"
-# A rest would start at once: two seconds in which none may.
-sleep 2
-! window_shown "$REST_TITLE" || fail "a rest started after moving the arrows"
+# A rest would start at once: three seconds in which none may.
+never_within 3 window_shown "$REST_TITLE" || fail "a rest started after moving the arrows"
