@@ -3,7 +3,8 @@
 # shows the settings window, whose title bar counts down second by second (the title reaches the
 # screen only with a new frame of the window); a rest covers the whole output, panel included,
 # and leaves no window behind; afterwards the title bar counts again; SIGTERM ends the program
-# without a protocol error. Headless weston has no input, so the clock drives it all.
+# without a protocol error. Headless weston has no input, so the clock drives it all, a faster
+# one: each of its seconds still far longer than a frame.
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
@@ -50,6 +51,9 @@ harness_kill_pid "$LULLET_PID"
 LULLET_PID=
 
 step "the settings window counts down in its title bar"
+# A clock minute of 15 s: a second of it is a quarter of a real one, time enough for a frame
+# after each title, and the minute of work is long enough to read the title bar off the screen.
+fast_clock 250
 write_options False "" 1 1
 log=$ARTIFACTS/protocol.log
 wayland_start_lullet "$log"
@@ -68,38 +72,40 @@ bar_counts() {  # BASE
   bar=$(wayland_title_bar "$1.png" "$1-bar") || return 1
   [[ $bar =~ Take\ a\ break\ in\ 0:[0-9]+\ Minutes ]]
 }
-harness_poll 5 bar_counts "$ARTIFACTS/counting" || fail "the title bar reads \"$bar\""
+harness_poll 10 bar_counts "$ARTIFACTS/counting" || fail "the title bar reads \"$bar\""
 echo "counting: title bar reads \"$bar\""
 
 step "a rest covers the whole output"
-rest=$(wait_toplevel "$log" "Time for a rest" 70) || fail "no rest window after a minute"
+rest=$(wait_toplevel "$log" "Time for a rest" "$(($(clock_secs 61) + 10))") ||
+  fail "no rest window after a minute"
 grep -q " -> xdg_toplevel@$rest\.set_fullscreen(" "$log" ||
   fail "the rest window did not ask for full screen"
 harness_poll 5 wayland_fullscreen "$log" "$rest" ||
   fail "the compositor did not give the rest window the whole ${WAYLAND_WIDTH}x$WAYLAND_HEIGHT output"
-# Drawn once its ground reaches the top left corner, where the panel was.
-ground_at_corner() {
-  wayland_screenshot "$ARTIFACTS/rest.png" &&
-    [[ $(pixel "$ARTIFACTS/rest.png" 8 8) == "$(pixel "$ARTIFACTS/rest.png" 960 1070)" ]]
+# Once drawn, the panel's strip at the top and the corners show the rest window's plain ground
+# (as at the bottom middle), not the desktop.
+ground_everywhere() {
+  local xy x y
+  wayland_screenshot "$ARTIFACTS/rest.png" || return 1
+  ground=$(pixel "$ARTIFACTS/rest.png" 960 1070)
+  for xy in "8 8" "960 12" "1900 12" "8 1070" "1910 1070"; do
+    read -r x y <<<"$xy"
+    wrong="the rest window's ground ($ground) does not reach $x,$y"
+    [[ $(pixel "$ARTIFACTS/rest.png" "$x" "$y") == "$ground" ]] || return 1
+    wrong="the desktop shows at $x,$y during the rest"
+    [[ $ground != "$(pixel "$ARTIFACTS/empty-desktop.png" "$x" "$y")" ]] || return 1
+  done
 }
-harness_poll 5 ground_at_corner || true
-# The panel's strip at the top and the corners show the rest window's plain ground, not the
-# desktop.
-ground=$(pixel "$ARTIFACTS/rest.png" 960 1070)
-for xy in "8 8" "960 12" "1900 12" "8 1070" "1910 1070"; do
-  read -r x y <<<"$xy"
-  [[ $(pixel "$ARTIFACTS/rest.png" "$x" "$y") == "$ground" ]] ||
-    fail "the rest window's ground does not reach $x,$y"
-  [[ $ground != "$(pixel "$ARTIFACTS/empty-desktop.png" "$x" "$y")" ]] ||
-    fail "the desktop shows at $x,$y during the rest"
-done
+wrong="no screenshot"
+harness_poll 5 ground_everywhere || fail "$wrong"
 stale=$(stale_titles "$log" "$main")
 [[ -z $stale ]] || fail "titles never drawn during the rest: ${stale//$'\n'/, }"
 wayland_titles "$log" | awk -v t="$main" '$1 == t' | tail -n 1 | grep -q 'Resting Now\.\.\.\.$' ||
   fail "the title does not say resting"
 
 step "the rest ends and the title bar counts again"
-harness_poll 70 grep -q " -> xdg_toplevel@$rest\.destroy()" "$log" || fail "the rest window stayed"
+harness_poll "$(($(clock_secs 61) + 10))" grep -q " -> xdg_toplevel@$rest\.destroy()" "$log" ||
+  fail "the rest window stayed"
 harness_poll 10 bar_counts "$ARTIFACTS/after-rest" ||
   fail "after the rest the title bar reads \"$bar\""
 stale=$(stale_titles "$log" "$main")
