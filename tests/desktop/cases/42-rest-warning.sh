@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# "Warn a minute before each rest": with it chosen from the tray icon's menu and two minutes of
-# work, the program sends one Notify to the desktop's notification service about a minute before
-# the rest, and CloseNotification for that notice as the rest starts. The service here is a small
-# stand-in on a session bus of the case's own; dbus-monitor watches the calls on that bus.
+# "Warn a minute before each rest": with it chosen from the tray icon's menu and three minutes of
+# work, the program sends one Notify to the desktop's notification service a minute before the
+# rest, no sooner, and CloseNotification for that notice as the rest starts, not before. The
+# service here is a small stand-in on a session bus of the case's own; dbus-monitor watches the
+# calls on that bus. The clock runs faster: its minute is 12 s.
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
@@ -70,9 +71,12 @@ at_exit harness_kill_pid "$!"
 harness_poll 5 test -s "$ARTIFACTS/monitor.log" || fail "dbus-monitor did not start"
 
 step "the warning chosen from the menu"
-write_options False "" 1 2
+# A clock minute of 12 s, and three of them of work: the warning is due after two, long after the
+# menu has been used.
+fast_clock 200
+write_options False "" 1 3
 start_lullet
-started=$SECONDS
+started=$(now_ms)
 main_window 10 >/dev/null || fail "the settings window did not open"
 icon=$(tray_icon 10) || fail "no tray icon"
 read -r ix iy < <(window_centre "$icon")
@@ -82,25 +86,36 @@ xdotool key --clearmodifiers Down Down Down Return
 harness_poll 5 test -f "$HOME/.config/lullet/lullet.conf" || fail "the choice was not kept"
 grep -qx "warnBeforeRest=true" "$HOME/.config/lullet/lullet.conf" ||
   fail "the choice file says: $(cat "$HOME/.config/lullet/lullet.conf")"
+chosen=$(($(now_ms) - started))
+((chosen < $(clock_ms 100))) ||
+  fail "the choice took $(ms_as_secs "$chosen")s, too close to the warning to tell it from one at once"
 
 notified() { grep -q "member=Notify" "$ARTIFACTS/monitor.log"; }
 closed() { grep -q "member=CloseNotification" "$ARTIFACTS/monitor.log"; }
 
-step "Notify about a minute before the rest"
-harness_poll 5 ! notified || fail "Notify came right away, two minutes before the rest"
-harness_poll 75 notified || fail "no Notify within 80 s of the start"
-warned=$((SECONDS - started))
+step "Notify a minute before the rest, no sooner"
+# The warning is due after 120 ticks, the rest after 181. A Notify at the choice, or too soon,
+# comes before the lower bound.
+harness_poll "$(($(clock_secs 125) + 10))" notified || fail "no Notify"
+warned=$(($(now_ms) - started))
 window_shown "$REST_TITLE" && fail "the rest had already started at the warning"
-echo "Notify after ${warned}s: $(grep -m1 "^Notify" "$ARTIFACTS/notifications.log")"
-((warned >= 50 && warned <= 70)) || fail "the warning came ${warned}s after the start"
+echo "Notify after $(ms_as_secs "$warned")s: $(grep -m1 "^Notify" "$ARTIFACTS/notifications.log")"
+((warned >= $(clock_ms 119))) ||
+  fail "the warning came $(ms_as_secs "$warned")s after the start, before $(ms_as_secs "$(clock_ms 119)")s"
 grep -A12 "member=Notify" "$ARTIFACTS/monitor.log" | grep -q 'string "A rest starts in one minute."' ||
   fail "the notice does not say the rest is a minute away"
-closed && fail "the notice was withdrawn before the rest"
 
-step "CloseNotification as the rest starts"
-harness_wait_window "$REST_TITLE" 75 >/dev/null || fail "no rest screen"
-rested=$((SECONDS - started))
-echo "rest after ${rested}s, $((rested - warned))s after the warning"
+step "CloseNotification as the rest starts, not before"
+resting_or_closed() { window_shown "$REST_TITLE" || closed; }
+harness_poll "$(($(clock_secs 65) + 10))" resting_or_closed || fail "neither a rest nor a withdrawal"
+# The notice is withdrawn on the tick that starts the rest; the rest screen shows a moment later.
+harness_wait_window "$REST_TITLE" 3 >/dev/null ||
+  fail "the notice was withdrawn with no rest screen in sight"
+rested=$(($(now_ms) - started))
+gap=$((rested - warned))
+echo "rest after $(ms_as_secs "$rested")s, $(ms_as_secs "$gap")s after the warning"
+((gap >= $(clock_ms 55) && gap <= $(clock_ms 65) + 3000)) ||
+  fail "the rest came $(ms_as_secs "$gap")s after the warning, not a minute of $(clock_secs 60)s"
 harness_poll 3 closed || fail "the notice was not withdrawn when the rest started"
 id=$(grep -m1 "^CloseNotification" "$ARTIFACTS/notifications.log" | grep -o '[0-9]\+')
 [[ $id == 41 ]] || fail "CloseNotification for notice ${id:-none}, not the one shown (41)"
