@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # "Warn a minute before each rest" where the desktop has no notification service: the warning
-# shows as the tray icon's own balloon instead, and goes when the rest starts. One minute of work,
-# so the warning comes as soon as it is chosen, and the rest a minute later. (Opening the menu
-# would close the balloon too, so the rest is the clock's own.)
+# shows as the tray icon's own balloon instead, stays, and goes when the rest starts. One minute
+# of work, so the warning comes as soon as it is chosen, and the rest less than a minute later, on
+# a faster clock. (Opening the menu would close the balloon too, so the rest is the clock's own.)
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
@@ -41,6 +41,8 @@ start_private_bus "$work"
 bus_name_owned org.freedesktop.Notifications && fail "a notification service is on the bus"
 
 step "the warning chosen: the tray's balloon"
+# A clock minute of 30 s: ample to choose the warning and read the balloon before the rest.
+fast_clock 500
 write_options False "" 1 1
 start_lullet
 main_window 10 >/dev/null || fail "the settings window did not open"
@@ -54,6 +56,19 @@ harness_poll 10 balloon_shown || fail "no balloon with the warning: $(popups | t
 harness_screenshot "$ARTIFACTS/balloon.png"
 echo "balloon: $(popups | grep "^$balloon ")"
 
-step "the balloon goes as the rest starts"
-harness_wait_window "$REST_TITLE" 70 >/dev/null || fail "no rest screen"
+step "the balloon stays until the rest starts, and goes then"
+window_shown "$REST_TITLE" && fail "the rest started before the balloon could be seen"
+# The balloon is looked at until the rest screen shows: it may go a moment before, on the same
+# tick, never earlier.
+gone_at=
+balloon_until_rest() {
+  window_shown "$REST_TITLE" && return 0
+  [[ -z $gone_at ]] && ! viewable_size "$balloon" >/dev/null && gone_at=$(now_ms)
+  return 1
+}
+harness_poll "$(($(clock_secs 61) + 10))" balloon_until_rest || fail "no rest screen"
+rest_at=$(now_ms)
+if [[ -n $gone_at ]] && ((rest_at - gone_at > 2000)); then
+  fail "the balloon went $(ms_as_secs $((rest_at - gone_at)))s before the rest started"
+fi
 harness_poll 3 ! viewable_size "$balloon" || fail "the balloon stayed after the rest started"
