@@ -25,10 +25,25 @@ colours() {  # FILE X Y W H
   /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%k' info:
 }
 
+# Whether the control at X Y W H (logical, within the window) shows its caption in SHOT: more
+# than one colour inside it.
+caption_drawn() {  # SCALE SHOT X Y W H
+  local x y w h
+  read -r x y w h < <(device_box "$1" "$3" "$4" "$5" "$6")
+  (($(colours "$2" "$x" "$y" "$w" "$h") > 1))
+}
+
+# A screenshot of the settings window MAIN into SHOT once both controls below show their captions.
+captions_drawn() {  # MAIN SCALE SHOT
+  window_shot "$1" "$3"
+  caption_drawn "$2" "$3" 216 176 105 25 && caption_drawn "$2" "$3" 216 216 105 37
+}
+
 caption_not_cut() {  # NAME SCALE SHOT X Y W H (logical, within the window)
   local name=$1 scale=$2 shot=$3 x y w h
   read -r x y w h < <(device_box "$scale" "$4" "$5" "$6" "$7")
-  # The right end, the top and the bottom of the control are plain background.
+  # The right end, the top and the bottom of the control are plain background (where it shows a
+  # caption at all: captions_drawn).
   [[ $(colours "$shot" $((x + w - 2)) "$y" 2 "$h") == 1 ]] ||
     fail "$name's caption reaches its right edge at scale $scale"
   [[ $(colours "$shot" $((x + 20)) "$y" $((w - 20)) 1) == 1 ]] ||
@@ -37,13 +52,31 @@ caption_not_cut() {  # NAME SCALE SHOT X Y W H (logical, within the window)
     fail "$name's caption reaches its bottom edge at scale $scale"
 }
 
+# Takes a screenshot into SHOT; true when it shows the picture at exactly 640x400 screen pixels,
+# pixel for pixel. Around the screen's centre, clear of title bars and the panel, black or white
+# pixels are the picture's (marked white in MASK), anything else the window's background. The
+# box they fill is left in box, the share of the picture's own pixels in it in whole.
+picture_pixel_for_pixel() {  # SHOT MASK
+  box=
+  whole=
+  settled_screenshot "$1" || return 1
+  /usr/bin/convert "$1" -crop 1000x700+140+162 +repage \
+    -fill '#ff0000' -opaque black -fill '#ff0000' -opaque white \
+    -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' "$2" || return 1
+  box=$(/usr/bin/convert "$2" -format '%@' info:)
+  [[ $box == 640x400+* ]] || return 1
+  # Whole: every pixel in that box is the picture's own black or white, none blurred to grey.
+  whole=$(/usr/bin/convert "$2" -crop "$box" +repage -format '%[fx:mean]' info:)
+  [[ $whole == 1 ]]
+}
+
 for scale in 2 1.5; do
   step "settings window at scale $scale"
   QT_SCALE_FACTOR=$scale start_lullet
   main=$(main_window 10) || fail "the settings window did not open"
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
   shot="$ARTIFACTS/settings-$scale.png"
-  window_shot "$main" "$shot"
+  harness_poll 5 captions_drawn "$main" "$scale" "$shot" || fail "no captions shown at scale $scale"
   read -r _ _ w h < <(window_geometry "$main")
   want=$(awk -v s="$scale" 'BEGIN { print int(457 * s) "x" int(258 * s) }')
   echo "settings window ${w}x$h at scale $scale"
@@ -58,18 +91,14 @@ for scale in 2 1.5; do
   click_at "$main" "$px" "$py"
   saver=$(harness_wait_window "$REST_TITLE" 10) || fail "Preview showed no rest screen"
   preview="$ARTIFACTS/preview-$scale.png"
-  settled_screenshot "$preview"
-  # Around the screen's centre, clear of title bars and the panel: black or white pixels are the
-  # picture's, anything else the window's background.
-  /usr/bin/convert "$preview" -crop 1000x700+140+162 +repage \
-    -fill '#ff0000' -opaque black -fill '#ff0000' -opaque white \
-    -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' "$ARTIFACTS/picture-$scale.png"
-  box=$(/usr/bin/convert "$ARTIFACTS/picture-$scale.png" -format '%@' info:)
+  box=
+  whole=
+  # Once drawn (the first pictures may show the window before its picture), within 10 s.
+  harness_poll 10 picture_pixel_for_pixel "$preview" "$ARTIFACTS/picture-$scale.png" || {
+    [[ $box == 640x400+* ]] || fail "the 640x400 picture covers ${box:-no} screen pixels at scale $scale"
+    fail "the picture is resampled at scale $scale (share of its own pixels $whole)"
+  }
   echo "picture at scale $scale: $box of the screen's pixels"
-  [[ $box == 640x400+* ]] || fail "the 640x400 picture covers $box screen pixels at scale $scale"
-  # Whole: every pixel in that box is the picture's own black or white, none blurred to grey.
-  whole=$(/usr/bin/convert "$ARTIFACTS/picture-$scale.png" -crop "$box" +repage -format '%[fx:mean]' info:)
-  [[ $whole == 1 ]] || fail "the picture is resampled at scale $scale (share of its own pixels $whole)"
 
   close_preview "$saver"
   harness_kill_pid "$LULLET_PID"
