@@ -54,10 +54,19 @@ click_entry() {  # ID
 }
 
 step "the same entries, the two choices as check items"
-first=$(layout)
-for label in "Show Lullet" "Rest now" "Exit"; do
-  [[ -n $(entry_of "$first" "$label") ]] || fail "no entry \"$label\": $first"
-done
+# The item may register before its menu holds every entry: read until it does.
+all_entries() {
+  local label
+  first=$(layout) || return 1
+  for label in "Show Lullet" "Rest now" "Warn a minute before each rest" "Start Lullet at login" \
+    "Exit"; do
+    missing=$label
+    [[ -n $(entry_of "$first" "$label") ]] || return 1
+  done
+}
+first=
+missing=
+harness_poll 5 all_entries || fail "no entry \"$missing\": $first"
 for label in "Warn a minute before each rest" "Start Lullet at login"; do
   props=$(entry_of "$first" "$label")
   [[ $props == *"'toggle-type': <'checkmark'>"* && $props == *"'toggle-state': <0>"* ]] ||
