@@ -48,6 +48,25 @@ open_tray_menu() {  # IX IY
   return 1
 }
 
+# A picture of the open menu MENU in PNG once it is drawn: two pictures in a row alike, with its
+# entries' dark text on the light ground. False when it is not so within 5 s: a menu that has
+# just come up may not have drawn itself yet, and a picture of it then shows neither text nor
+# check marks.
+menu_shot() {  # MENU PNG
+  rm -f -- "$2"
+  harness_poll 5 _menu_drawn "$1" "$2"
+}
+
+_menu_drawn() {
+  local last='' dark
+  [[ -s $2 ]] && last=$(identify -format '%#' "$2" 2>/dev/null)
+  import -display "$DISPLAY" -window "$1" "$2" >/dev/null 2>&1 || return 1
+  [[ -n $last && $(identify -format '%#' "$2") == "$last" ]] || return 1
+  dark=$(/usr/bin/convert "$2" -colorspace Gray -threshold 50% \
+    -format '%[fx:round((1-mean)*w*h)]' info:)
+  ((dark > 200))
+}
+
 # The text a tooltip window shows, read off its pixels (tesseract; the tip is one line of dark
 # text on a light ground, read best four times enlarged).
 tooltip_text() {  # ID PNG

@@ -24,6 +24,7 @@ read -r ix iy < <(window_centre "$icon")
 
 step "a right click opens the menu"
 menu=$(open_tray_menu "$ix" "$iy") || fail "no menu after a right click on the icon"
+menu_shot "$menu" "$ARTIFACTS/tray-menu-window.png" || fail "the menu did not draw itself"
 harness_screenshot "$ARTIFACTS/tray-menu.png"
 read -r mx my mw mh < <(window_geometry "$menu")
 echo "menu at ${mx},${my}, ${mw}x${mh}"
@@ -34,8 +35,8 @@ top=$((my > 20 ? my - 20 : 0))
 /usr/bin/convert "$ARTIFACTS/tray-menu.png" \
   -crop "$((mw + 40 + (ix > mx + mw ? ix - mx - mw : 0)))x$((1024 - top))+${left}+${top}" +repage \
   "$ARTIFACTS/tray-menu-crop.png"
-words=$(/usr/bin/convert "$ARTIFACTS/tray-menu.png" -crop "${mw}x${mh}+${mx}+${my}" +repage \
-  -colorspace Gray -resize 300% png:- | tesseract - - --psm 6 2>/dev/null | tr -s ' \n' ' ')
+words=$(/usr/bin/convert "$ARTIFACTS/tray-menu-window.png" -colorspace Gray -resize 300% png:- |
+  tesseract - - --psm 6 2>/dev/null | tr -s ' \n' ' ')
 echo "menu reads: $words"
 for entry in "Show Lullet" "Rest now" "Warn a minute" "Start Lullet at login" "Exit"; do
   [[ $words == *"$entry"* ]] || fail "the menu does not show \"$entry\": $words"

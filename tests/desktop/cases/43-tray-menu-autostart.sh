@@ -12,12 +12,12 @@ need_tools desktop-file-validate
 autostart=$HOME/.config/autostart
 entry=$autostart/local.lullet.Lullet.desktop
 
-# Opens the icon's menu, takes a screenshot of it into PNG and picks "Start Lullet at login",
-# the second entry from the bottom.
+# Opens the icon's menu, takes a picture of it into PNG once drawn and picks "Start Lullet at
+# login", the second entry from the bottom.
 choose_start_at_login() {  # PNG
   local menu
   menu=$(open_tray_menu "$ix" "$iy") || fail "no menu after a right click on the icon"
-  harness_screenshot "$1" "$menu"
+  menu_shot "$menu" "$1" || fail "the menu did not draw itself"
   xdotool key --clearmodifiers Up Up Return
   harness_poll 5 hidden "$menu" || fail "the menu stayed open"
 }
