@@ -61,8 +61,8 @@ menu=$(open_tray_menu "$ix" "$iy") || fail "no menu for Exit"
 pick "$menu" Up || fail "the menu stayed open"
 question=$(harness_wait_window "$EXIT_TITLE" 5) || fail "Exit did not ask \"Exit Lullet?\""
 answer_box "$question" alt+n || fail "the question did not close"
-sleep 0.5
-harness_alive "$LULLET_PID" || fail "No ended the program"
+# Yes ends the program within moments (below); No must not, all along that time.
+never_within 3 ! harness_alive "$LULLET_PID" || fail "No ended the program"
 tray_icon 2 >/dev/null || fail "No took the icon away"
 
 step "Exit, Yes: the program ends"
