@@ -82,8 +82,17 @@ SettingsUnreadable unreadable(const QString& path, int error) {
 // overwrites it.
 QByteArray readBounded(const QString& path) {
   // Non-blocking, so that a named pipe of that name cannot hang the start waiting for a writer.
-  const Descriptor file(
-      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  // A link is not followed at first: only a descriptor opened without following one is the
+  // settings file itself, whose mode may be changed below. A linked file is still read.
+  const QByteArray name = QFile::encodeName(path);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  bool throughLink = false;
+  int fd = ::open(name.constData(), kFlags | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) {
+    throughLink = true;
+    fd = ::open(name.constData(), kFlags);
+  }
+  const Descriptor file(fd);
   if (file.get() < 0) {
     if (errno == ENOENT) throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
     throw unreadable(path, errno);
@@ -95,8 +104,11 @@ QByteArray readBounded(const QString& path) {
     throw SettingsUnreadable(err::PathFileAccess, path, QStringLiteral("Not a regular file"));
   }
   // Older versions saved the file readable by every local user; it holds the password's hash.
-  // Best effort: a file that is not ours to change is still read.
-  if ((info.st_mode & 077) != 0) (void)::fchmod(file.get(), info.st_mode & 0700);
+  // Best effort, and only for a file that is the settings file alone: not one reached through a
+  // link, one with other names (a hard link to a file elsewhere) or one of another user's, which
+  // all belong to someone or something else and are still read.
+  const bool ownFile = !throughLink && info.st_nlink == 1 && info.st_uid == ::geteuid();
+  if (ownFile && (info.st_mode & 077) != 0) (void)::fchmod(file.get(), info.st_mode & 0700);
 
   QByteArray bytes(kMaxFileBytes + 1, Qt::Uninitialized);
   qsizetype size = 0;

@@ -460,6 +460,49 @@ class SettingsFileTest : public QObject {
     QCOMPARE(static_cast<int>(info.st_mode & 07777), expected);
   }
 
+  // Only the settings file itself is made private: never a file that Options.dat links to, one
+  // that has other names too, or one that belongs to someone else.
+  void loadNeverNarrowsAnotherFile_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addRow("symbolic link") << "symlink";
+    QTest::addRow("symbolic link, plain password rewritten") << "symlink-plain";
+    QTest::addRow("hard link") << "hardlink";
+    QTest::addRow("another user's file") << "owner";
+  }
+  void loadNeverNarrowsAnotherFile() {
+    QFETCH(QString, how);
+    if (how == QLatin1String("owner") && ::geteuid() != 0) QSKIP("needs root to give a file away");
+    lullet::test::TempAppFolder folder;
+    const QByteArray bytes = fileOf(
+        {"True", how.endsWith(QLatin1String("plain")) ? "hunter2" : storedPassword_, "5", "20"});
+    const QString other = folder.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(folder.writeBytes(QStringLiteral("elsewhere"), bytes));
+    const QByteArray otherPath = QFile::encodeName(other);
+    QCOMPARE(::chmod(otherPath.constData(), 0644), 0);
+    const QString settings = lullet::settingsPath(folder.path());
+    const QByteArray settingsPath = QFile::encodeName(settings);
+    if (how.startsWith(QLatin1String("symlink"))) {
+      QCOMPARE(::symlink(otherPath.constData(), settingsPath.constData()), 0);
+    } else if (how == QLatin1String("hardlink")) {
+      QCOMPARE(::link(otherPath.constData(), settingsPath.constData()), 0);
+    } else {
+      QVERIFY(QFile::rename(other, settings));
+      QCOMPARE(::chown(settingsPath.constData(), 12345, 12345), 0);
+    }
+    const QByteArray watched = how == QLatin1String("owner") ? settingsPath : otherPath;
+
+    SettingsFile file(settings, writer_);
+    AppState state;
+    file.LoadSettings(state);
+    QCOMPARE(state.RestForMinutes, 5);
+    struct stat info {};
+    QCOMPARE(::stat(watched.constData(), &info), 0);
+    QCOMPARE(static_cast<int>(info.st_mode & 07777), 0644);
+    QFile target(QFile::decodeName(watched));
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), bytes);
+  }
+
   // When the hash cannot be written, the load still succeeds, the file keeps what it held and the
   // reason is there for the user.
   void failedRewriteKeepsTheFileAndTheLoad() {
