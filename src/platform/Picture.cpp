@@ -1,10 +1,11 @@
 #include "platform/Picture.h"
 
+#include "platform/PictureFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/wmf/Metafile.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImageReader>
 #include <QPainter>
 
@@ -34,6 +35,9 @@ RuntimeError invalidPicture() {
 struct Picture::Data {
   Kind kind = Kind::Empty;
   QString path;
+  // The file as it was opened at loading; a raster picture is decoded from it, never from its
+  // path again.
+  std::shared_ptr<const PictureFile> file;
   QSize pixels{0, 0};    // natural pixel size
   QSize himetric{0, 0};  // natural size
   std::optional<wmf::Metafile> metafile;
@@ -53,17 +57,21 @@ Picture& Picture::operator=(const Picture&) = default;
 Picture Picture::LoadPicture(const QString& path) {
   Picture picture;
   if (path.isEmpty()) return picture;
-  const QFileInfo info(path);
-  if (!info.exists()) throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
-  if (!info.isFile()) throw invalidPicture();
+  PictureFile::Failure failure = PictureFile::Failure::None;
+  std::shared_ptr<const PictureFile> file = PictureFile::open(path, &failure);
+  if (failure == PictureFile::Failure::Missing) {
+    throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
+  }
+  if (file == nullptr) throw invalidPicture();
 
+  const QFileInfo info(path);
   auto data = std::make_shared<Data>();
   data->path = info.absoluteFilePath();
   if (info.suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0) {
-    if (info.size() <= 0 || info.size() > kMaxMetafileBytes) throw invalidPicture();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw invalidPicture();
-    data->metafile = wmf::Metafile::parse(file.readAll());
+    if (file->size() <= 0 || file->size() > kMaxMetafileBytes) throw invalidPicture();
+    const QByteArray bytes = file->readAll();
+    if (bytes.isEmpty()) throw invalidPicture();
+    data->metafile = wmf::Metafile::parse(bytes);
     if (!data->metafile) throw invalidPicture();
     data->kind = Kind::Metafile;
     data->himetric = data->metafile->naturalSizeHimetric();
@@ -72,7 +80,8 @@ Picture Picture::LoadPicture(const QString& path) {
         QSize(static_cast<int>(std::lround(data->himetric.width() / kHimetricPerPixel)),
               static_cast<int>(std::lround(data->himetric.height() / kHimetricPerPixel)));
   } else {
-    QImageReader reader(path);
+    const std::unique_ptr<QIODevice> device = file->reader();
+    QImageReader reader(device.get());
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();  // from the header, without decoding
     if (!reader.canRead() || !size.isValid() || size.isEmpty()) throw invalidPicture();
@@ -85,6 +94,7 @@ Picture Picture::LoadPicture(const QString& path) {
     data->himetric = QSize(static_cast<int>(std::lround(size.width() * kHimetricPerPixel)),
                            static_cast<int>(std::lround(size.height() * kHimetricPerPixel)));
   }
+  data->file = std::move(file);
   picture.data_ = std::move(data);
   return picture;
 }
@@ -95,12 +105,18 @@ int Picture::Height() const { return data_->himetric.height(); }
 QSize Picture::pixelSize() const { return data_->pixels; }
 QString Picture::path() const { return data_->path; }
 
+bool Picture::sameFileAs(const Picture& other) const {
+  return data_->file != nullptr && other.data_->file != nullptr &&
+         data_->file->identity() == other.data_->file->identity();
+}
+
 namespace {
 
 // Decodes a raster file, scaled down to `scaledTo` when that is smaller, or cut to `clip`.
-QImage decodeRaster(const QString& path, const QSize& natural, const QSize& scaledTo,
+QImage decodeRaster(const PictureFile& file, const QSize& natural, const QSize& scaledTo,
                     const QRect& clip) {
-  QImageReader reader(path);
+  const std::unique_ptr<QIODevice> device = file.reader();
+  QImageReader reader(device.get());
   reader.setDecideFormatFromContent(true);
   reader.setAllocationLimit(kDecodeLimitMiB);
   if (scaledTo.isValid() && scaledTo.width() < natural.width() &&
@@ -151,7 +167,7 @@ void Picture::draw(QPainter& painter, const QRectF& target, const QRectF& visibl
   }
   const bool reusable = d.decodedFor == wanted && d.decodedPart.contains(part);
   if (!reusable && !d.decodeFailed) {
-    d.decoded = decodeRaster(d.path, d.pixels, part == whole ? wanted : QSize(),
+    d.decoded = decodeRaster(*d.file, d.pixels, part == whole ? wanted : QSize(),
                              part == whole ? QRect() : part);
     d.decodedFor = wanted;
     d.decodedPart = part;
@@ -179,7 +195,7 @@ void Picture::decodeAhead(const QRect& region) const {
   const QRect held = region.intersected(whole);
   if (held.isEmpty()) return;
   // What draw() keeps for a picture shown at its own size (see there).
-  d.decoded = decodeRaster(d.path, d.pixels, held == whole ? d.pixels : QSize(),
+  d.decoded = decodeRaster(*d.file, d.pixels, held == whole ? d.pixels : QSize(),
                            held == whole ? QRect() : held);
   d.decodedFor = d.pixels;
   d.decodedPart = held;
@@ -197,7 +213,7 @@ QImage Picture::pixelsCutTo(const QSize& limit) const {
     d.metafile->play(painter, QRectF(QPointF(0, 0), QSizeF(d.pixels)));
     return image;
   }
-  return decodeRaster(d.path, d.pixels, QSize(), QRect(QPoint(0, 0), size));
+  return decodeRaster(*d.file, d.pixels, QSize(), QRect(QPoint(0, 0), size));
 }
 
 }  // namespace lullet

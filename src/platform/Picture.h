@@ -18,8 +18,8 @@ class Metafile;
 
 // A picture loaded from a file: a raster image (.jpg, .bmp, .gif) or a Windows metafile (.wmf).
 // Loading reads only what is needed to know the picture's natural size; the pixels are decoded
-// when the picture is first drawn, once, at the size it is drawn at. A copy shares the loaded
-// data.
+// when the picture is first drawn, once, at the size it is drawn at, from the file opened at
+// loading (kept open), whatever is at its path by then. A copy shares the loaded data.
 class Picture {
  public:
   enum class Kind { Empty, Raster, Metafile };
@@ -45,6 +45,9 @@ class Picture {
   QSize pixelSize() const;
   // The full path it was loaded from; empty for the empty picture.
   QString path() const;
+  // Whether both were loaded from the same file in the same state: the same file at the same
+  // size, modified and changed last at the same moments. Never for the empty picture.
+  bool sameFileAs(const Picture& other) const;
 
   // Draws the picture stretched into `target`. When `visible` is given, only the region of the
   // picture behind it needs to show: a raster picture shown at its own size or larger is then

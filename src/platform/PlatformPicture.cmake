@@ -5,9 +5,10 @@ include_guard(GLOBAL)
 
 add_library(lullet_picture STATIC)
 target_sources(lullet_picture
-  PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Picture.cpp
+  PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Picture.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureFile.cpp
   PUBLIC FILE_SET HEADERS BASE_DIRS ${LULLET_SOURCE_ROOT} FILES
     ${CMAKE_CURRENT_LIST_DIR}/Picture.h
+    ${CMAKE_CURRENT_LIST_DIR}/PictureFile.h
 )
 target_link_libraries(lullet_picture
   PUBLIC lullet_platform_core Qt6::Gui
