@@ -1,20 +1,84 @@
 #include "startup/MenuChoices.h"
 
+#include "platform/RuntimeError.h"
+#include "settings/AtomicFileWriter.h"
 #include "startup/XdgConfigHome.h"
 
-#include <QSettings>
+#include <QByteArrayView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lullet {
 
 namespace {
 
-const QString kWarnBeforeRest = QStringLiteral("warnBeforeRest");
+constexpr QByteArrayView kWarnBeforeRest = "warnBeforeRest";
+
+// The file holds one short line; what lies past this is never the program's and is not read, so
+// a huge file costs neither time nor memory at start.
+constexpr qsizetype kMaxBytesRead = 64 * 1024;
+
+// The head of the file, empty when there is none or it is not a regular file. Opened without
+// waiting, so a named pipe in its place cannot hold up the start.
+QByteArray readHead(const QString& path) {
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  QByteArray bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.resize(kMaxBytesRead);
+    qsizetype size = 0;
+    while (size < bytes.size()) {
+      const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      size += got;
+    }
+    // A line cut at the bound is not read as a whole one.
+    if (size == kMaxBytesRead) size = bytes.lastIndexOf('\n') + 1;
+    bytes.truncate(size);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// As Qt's settings class reads a value back as a bool: anything but empty, "0" and "false".
+bool isTrue(const QByteArray& value) {
+  const QByteArray lower = value.toLower();
+  return !(lower.isEmpty() || lower == "0" || lower == "false");
+}
+
+// The choice in the INI text that Qt's settings class wrote: the key in [General], or before any
+// section. Lines starting with ";" are comments.
+bool warnBeforeRestIn(const QByteArray& text) {
+  bool inGeneral = true;
+  bool warn = false;
+  for (const QByteArray& raw : text.split('\n')) {
+    const QByteArray line = raw.trimmed();
+    if (line.startsWith('[')) {
+      inGeneral = line == "[General]";
+      continue;
+    }
+    const qsizetype equals = line.indexOf('=');
+    if (!inGeneral || line.startsWith(';') || equals < 0) continue;
+    if (line.first(equals).trimmed() == kWarnBeforeRest)
+      warn = isTrue(line.sliced(equals + 1).trimmed());
+  }
+  return warn;
+}
 
 }  // namespace
 
 MenuChoices::MenuChoices(QString path) : path_(std::move(path)) {
-  const QSettings file(path_, QSettings::IniFormat);
-  warnBeforeRest_ = file.value(kWarnBeforeRest, false).toBool();
+  warnBeforeRest_ = warnBeforeRestIn(readHead(path_));
 }
 
 QString MenuChoices::defaultPath() {
@@ -23,11 +87,19 @@ QString MenuChoices::defaultPath() {
 
 bool MenuChoices::setWarnBeforeRest(bool warn) {
   warnBeforeRest_ = warn;
-  // QSettings writes the file whole through a temporary one, and makes its folder.
-  QSettings file(path_, QSettings::IniFormat);
-  file.setValue(kWarnBeforeRest, warn);
-  file.sync();
-  return file.status() == QSettings::NoError;
+  // Written whole through a temporary file renamed over the old one, as Qt's settings class wrote
+  // it but without its lock file, on which it would wait as long as another program held it: this
+  // runs on the clock's thread. The rename replaces a link in the file's place, never writes
+  // through it.
+  if (!QDir().mkpath(QFileInfo(path_).path())) return false;
+  const QByteArray text =
+      "[General]\n" + kWarnBeforeRest.toByteArray() + (warn ? "=true\n" : "=false\n");
+  try {
+    AtomicFileWriter().writeFile(path_, text);
+    return true;
+  } catch (const RuntimeError&) {
+    return false;
+  }
 }
 
 }  // namespace lullet

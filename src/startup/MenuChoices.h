@@ -5,8 +5,9 @@
 namespace lullet {
 
 // The tray menu's remembered choice, whether to warn a minute before each rest, kept in a small
-// key=value file of its own so that Options.dat keeps its four lines. Read once, at construction;
-// a file that is missing or can't be read means the default, off.
+// key=value file of its own so that Options.dat keeps its four lines. Read once, at construction,
+// and only its head; a file that is missing or can't be read means the default, off. Neither
+// reading nor writing ever waits on a lock or a pipe: both run on the clock's thread.
 class MenuChoices {
  public:
   explicit MenuChoices(QString path);
