@@ -13,13 +13,16 @@ namespace lullet {
 namespace {
 
 // Close-on-exec, so that a browser or player the program starts never inherits the lock and
-// keeps it after the program has ended.
+// keeps it after the program has ended. A link in the file's place is never followed: in a
+// folder that others can write, it would make or lock a file of their choosing. Nor does a
+// named pipe there hold up the start.
 int openLockFile(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
-  int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0 && errno == ELOOP) return -1;
   // Someone else's lock file, or one in a folder that has since become read-only: flock needs
   // no write access.
-  if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   return fd;
 }
 

@@ -23,7 +23,8 @@ class InstanceLock {
   ~InstanceLock();
 
   // Tries the places in order: the first file that can be opened decides. A place where no file
-  // can be made (a read-only folder) passes on to the next. Taking the lock never waits.
+  // can be made (a read-only folder), or that holds a link, passes on to the next. Taking the lock
+  // never waits.
   LockResult tryAcquire(const QStringList& lockFiles);
   bool isHeld() const { return fd_ >= 0; }
   // The file whose lock is held; empty when none is.

@@ -117,6 +117,18 @@ class InstanceLockTest : public QObject {
     QVERIFY(!QFile::exists(fallback));
   }
 
+  // A link in a lock file's place, which another user of a shared folder could have put there,
+  // is passed over: following it would make or lock a file wherever that user chose.
+  void aLinkInALockPlaceIsNeverFollowed() {
+    const QString target = folder->filePath(QStringLiteral("chosen-by-someone-else"));
+    QVERIFY(QFile::link(target, lockFile()));
+    const QString fallback = folder->filePath(QStringLiteral("fallback.lock"));
+    InstanceLock lock;
+    QCOMPARE(lock.tryAcquire({lockFile(), fallback}), LockResult::Acquired);
+    QCOMPARE(lock.path(), fallback);
+    QVERIFY(!QFile::exists(target));
+  }
+
   void noPlaceAtAllIsSaidSo() {
     InstanceLock lock;
     QCOMPARE(lock.tryAcquire({folder->filePath(QStringLiteral("missing/a.lock")), QString()}),
