@@ -7,13 +7,45 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace lullet {
 
 namespace {
 
-Picture prepareOnThread(const RestPictureKey& key) {
+// How long the rest waits for a preparation still under way. Started a minute ahead, it is done
+// by then unless its file holds it up; one just started is no slower to finish than decoding
+// the picture at the rest.
+constexpr std::chrono::milliseconds kTakeWait(1000);
+// How long the program's end waits for a preparation under way.
+constexpr std::chrono::milliseconds kEndWait(2000);
+
+}  // namespace
+
+// One preparation, shared by the preparer and its thread: whichever lets go last frees it, so a
+// preparation let go of may run on for as long as its file makes it.
+struct RestPicturePreparer::Job {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  Picture picture;
+
+  bool waitFor(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex);
+    return finished.wait_for(lock, limit, [this] { return done; });
+  }
+  bool running() {
+    const std::lock_guard lock(mutex);
+    return !done;
+  }
+};
+
+Picture PrepareRestPicture(const RestPictureKey& key) {
   Picture picture;
   try {
     picture = Picture::LoadPicture(key.path);
@@ -24,9 +56,17 @@ Picture prepareOnThread(const RestPictureKey& key) {
   return picture;
 }
 
-}  // namespace
-
-RestPicturePreparer::~RestPicturePreparer() = default;  // waits for a decode under way
+RestPicturePreparer::~RestPicturePreparer() {
+  // A decode under way ends in moments; it is not left running as the program ends, unless its
+  // file holds it up.
+  const auto deadline = std::chrono::steady_clock::now() + kEndWait;
+  for (const std::shared_ptr<Job>& job : {job_, abandoned_}) {
+    if (job == nullptr) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    job->waitFor(std::max(left, std::chrono::milliseconds(0)));
+  }
+}
 
 void RestPicturePreparer::prepare() {
   const RestPictureKey key = services_.currentKey();
@@ -34,32 +74,47 @@ void RestPicturePreparer::prepare() {
     drop();
     return;
   }
-  if (pending_.valid() && key == key_) return;
+  if (job_ != nullptr && key == key_) return;
   drop();
-  // QImage may be made on any thread; the picture is handed over through the future.
+  if (abandoned_ != nullptr) {
+    if (abandoned_->running()) return;  // the rest decodes its picture itself
+    abandoned_.reset();
+  }
+  auto job = std::make_shared<Job>();
+  auto make = services_.make ? services_.make : PrepareRestPicture;
+  // QImage may be made on any thread; the picture is handed over through the job.
   try {
-    pending_ = std::async(std::launch::async, [key] { return prepareOnThread(key); });
+    std::thread([job, key, make] {
+      Picture picture = make(key);
+      const std::lock_guard lock(job->mutex);
+      job->picture = std::move(picture);
+      job->done = true;
+      job->finished.notify_all();
+    }).detach();
   } catch (const std::system_error&) {
     return;  // no thread to spare: the rest decodes its picture itself
   }
+  job_ = std::move(job);
   key_ = key;
 }
 
 std::optional<Picture> RestPicturePreparer::take(const Picture& loaded) {
-  if (!pending_.valid()) return std::nullopt;
+  if (job_ == nullptr) return std::nullopt;
   const bool good = PreparedStillGood(key_, services_.currentKey()) && !loaded.isEmpty() &&
                     loaded.path() == key_.path;
-  // Started a minute ago, it is done by now; should it not be, waiting is no slower than
-  // decoding it here.
-  Picture prepared = pending_.get();
-  key_ = RestPictureKey();
-  if (!good || prepared.isEmpty()) return std::nullopt;
+  const std::shared_ptr<Job> job = job_;
+  drop();
+  if (!good || !job->waitFor(kTakeWait)) return std::nullopt;
+  Picture prepared = std::move(job->picture);
+  // The same file as the rest loaded, unchanged: the size and modification time alone can be
+  // kept by a new file or by new content.
+  if (prepared.isEmpty() || !prepared.sameFileAs(loaded)) return std::nullopt;
   return prepared;
 }
 
 void RestPicturePreparer::drop() {
-  if (pending_.valid()) pending_.get();
-  pending_ = std::future<Picture>();
+  if (job_ != nullptr && job_->running()) abandoned_ = job_;
+  job_.reset();
   key_ = RestPictureKey();
 }
 

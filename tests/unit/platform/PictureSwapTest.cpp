@@ -2,6 +2,7 @@
 // another file, or a named pipe that would hold up whoever reads it.
 #include "platform/Picture.h"
 #include "platform/RuntimeError.h"
+#include "support/RewriteKeepingTimes.h"
 #include "support/StuckFifo.h"
 #include "support/TempAppFolder.h"
 
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <cstdio>
-#include <thread>
 
 using namespace lullet;
 
@@ -42,30 +42,6 @@ int errorNumberOf(const QString& path) {
     return 0;
   } catch (const RuntimeError& e) {
     return e.number();
-  }
-}
-
-struct timespec changedAt(const QString& path) {
-  struct stat st {};
-  ::stat(QFile::encodeName(path).constData(), &st);
-  return st.st_ctim;
-}
-
-// Writes `bytes` over `path` in place and puts its access and modification times back, as
-// `touch -r` would; until the file system tells the change time apart from `before`.
-bool rewriteKeepingTimes(const QString& path, const QByteArray& bytes, struct timespec before) {
-  const QByteArray name = QFile::encodeName(path);
-  struct stat st {};
-  if (::stat(name.constData(), &st) != 0) return false;
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  for (;;) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size()) return false;
-    file.close();
-    if (::utimensat(AT_FDCWD, name.constData(), times, 0) != 0) return false;
-    const struct timespec now = changedAt(path);
-    if (now.tv_sec != before.tv_sec || now.tv_nsec != before.tv_nsec) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a coarse clock
   }
 }
 
@@ -152,7 +128,7 @@ class PictureSwapTest : public QObject {
     QVERIFY(otherFile.open(QIODevice::ReadOnly));
     const QByteArray blue = otherFile.readAll();
     otherFile.close();
-    if (change == "rewrite") QVERIFY(rewriteKeepingTimes(path, blue, changedAt(path)));
+    if (change == "rewrite") QVERIFY(test::RewriteKeepingTimes(path, blue));
     if (change == "replace") {
       struct stat st {};
       QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);

@@ -7,12 +7,19 @@
 #include "restscreen/RestPicturePreparer.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
+#include "support/RewriteKeepingTimes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 using namespace lullet;
 
@@ -43,6 +50,25 @@ QImage noisyPhoto(const QSize& size, quint32 seed) {
   return image;
 }
 
+// A gate a preparation waits at until it is opened, as at a file that does not answer.
+class Gate {
+ public:
+  void open() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  bool waitFor(std::chrono::seconds limit) {
+    std::unique_lock lock(mutex_);
+    return opened_.wait_for(lock, limit, [this] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
 }  // namespace
 
 class RestPicturePreparerTest : public QObject {
@@ -54,7 +80,9 @@ class RestPicturePreparerTest : public QObject {
   FakeSource source;
   AppState state;
   bool random = false;
-  int taken = 0;  // prepared pictures the rest screen took
+  int taken = 0;                                       // prepared pictures the rest screen took
+  std::atomic<int> made{0};                            // preparations finished
+  std::function<Picture(const RestPictureKey&)> make;  // what a preparation does first
   std::unique_ptr<RestPicturePreparer> preparer;
   std::unique_ptr<FormRegistry> registry;
   std::unique_ptr<FormSlot<Saver>> slot;
@@ -74,18 +102,27 @@ class RestPicturePreparerTest : public QObject {
     QVERIFY(noisyPhoto(QSize(2400, 1700), 1).save(folder.filePath("big.jpg"), "JPG", 90));
     QVERIFY(noisyPhoto(QSize(300, 200), 2).save(folder.filePath("small.jpg"), "JPG", 90));
     QVERIFY(noisyPhoto(QSize(2400, 1700), 3).save(folder.filePath("other.jpg"), "JPG", 90));
+    // Two pictures whose files are of one size.
+    QVERIFY(noisyPhoto(QSize(1400, 1000), 4).save(folder.filePath("twin.bmp"), "BMP"));
+    QVERIFY(noisyPhoto(QSize(1400, 1000), 5).save(folder.filePath("other-twin.bmp"), "BMP"));
   }
 
   void init() {
     state = AppState{};
     random = false;
     taken = 0;
+    made = 0;
+    make = nullptr;
     source = FakeSource{};
     source.folder = folder.path();
     source.file = QStringLiteral("big.jpg");
     preparer = std::make_unique<RestPicturePreparer>(RestPicturePreparer::Services{
-        [this] { return CurrentRestPictureKey(source, selectedPath()); },
-        [this] { return random; }});
+        [this] { return CurrentRestPictureKey(source, selectedPath()); }, [this] { return random; },
+        [this, before = &make](const RestPictureKey& key) {
+          Picture picture = *before ? (*before)(key) : PrepareRestPicture(key);
+          ++made;
+          return picture;
+        }});
     registry = std::make_unique<FormRegistry>([] {});
     slot = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {
       auto saver =
@@ -118,6 +155,7 @@ class RestPicturePreparerTest : public QObject {
 
     preparer->prepare();
     QVERIFY(preparer->preparing());
+    QTRY_VERIFY_WITH_TIMEOUT(made == 1, 60000);
     slot->Show();
     QCOMPARE(taken, 1);
     QVERIFY(!preparer->preparing());  // used up
@@ -135,16 +173,38 @@ class RestPicturePreparerTest : public QObject {
     QTest::addColumn<QString>("change");
     QTest::newRow("another picture selected") << "selection";
     QTest::newRow("file rewritten") << "file";
+    QTest::newRow("file rewritten, size and times kept") << "same times";
+    QTest::newRow("another file put there, size and times kept") << "other file";
     QTest::newRow("centre option off") << "centre";
     QTest::newRow("wallpaper option on") << "wallpaper";
   }
   void changesSinceFallBackToTheRest() {
     QFETCH(QString, change);
-    const QByteArray bigBytes = folder.readBytes("big.jpg");
+    const bool twins = change == "same times" || change == "other file";
+    if (twins) source.file = QStringLiteral("twin.bmp");
+    const QString picture = source.file;
+    const QString other = twins ? QStringLiteral("other-twin.bmp") : QStringLiteral("other.jpg");
+    const QByteArray bytes = folder.readBytes(picture);
+    QCOMPARE(folder.readBytes(other).size() == bytes.size(), twins);
     preparer->prepare();
     QVERIFY(preparer->preparing());
-    if (change == "selection") source.file = QStringLiteral("other.jpg");
-    if (change == "file") QVERIFY(folder.writeBytes("big.jpg", folder.readBytes("other.jpg")));
+    QTRY_VERIFY_WITH_TIMEOUT(made == 1, 60000);  // prepared before the change
+    if (change == "same times") {
+      QVERIFY(test::RewriteKeepingTimes(folder.filePath(picture), folder.readBytes(other)));
+    }
+    if (change == "other file") {
+      const QString big = folder.filePath(picture);
+      const QString copy = folder.filePath("copy.bmp");
+      QVERIFY(QFile::copy(folder.filePath(other), copy));
+      QFile file(copy);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(QFileInfo(big).lastModified(), QFileDevice::FileModificationTime));
+      file.close();
+      QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(big).constData()) ==
+              0);
+    }
+    if (change == "selection") source.file = other;
+    if (change == "file") QVERIFY(folder.writeBytes(picture, folder.readBytes(other)));
     if (change == "centre") source.center = kFalse;
     if (change == "wallpaper") source.wallpaper = kTrue;
     const QImage shown = showRest();
@@ -153,8 +213,53 @@ class RestPicturePreparerTest : public QObject {
     // What shows is what the rest finds, as without preparation.
     QVERIFY(slot->Unload());
     const QImage fresh = showRest();
-    QVERIFY(folder.writeBytes("big.jpg", bigBytes));
+    QVERIFY(folder.writeBytes(picture, bytes));
     QVERIFY(shown == fresh);
+  }
+
+  // A preparation that does not finish (its file does not answer) holds up nothing: the rest
+  // comes with its picture decoded at the rest, and neither letting go of it nor the next
+  // preparation waits for it.
+  void stuckPreparationHoldsUpNothing_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the rest comes") << "rest";
+    QTest::newRow("the rest screen lets go of it") << "drop";
+    QTest::newRow("another picture is chosen") << "other";
+  }
+  void stuckPreparationHoldsUpNothing() {
+    QFETCH(QString, then);
+    QImage fresh = showRest();
+    QVERIFY(slot->Unload());
+    Gate gate;
+    make = [&gate](const RestPictureKey& key) {
+      gate.waitFor(std::chrono::seconds(60));
+      return PrepareRestPicture(key);
+    };
+    preparer->prepare();
+    QVERIFY(preparer->preparing());
+    // Should the test itself be held up, this lets it go on and tells.
+    std::atomic<bool> heldUp{false};
+    Gate done;
+    std::thread watchdog([&] {
+      if (!done.waitFor(std::chrono::seconds(10))) {
+        heldUp = true;
+        gate.open();
+      }
+    });
+    QImage shown;
+    if (then == "rest") shown = showRest();
+    if (then == "drop") preparer->drop();
+    if (then == "other") {
+      source.file = QStringLiteral("other.jpg");
+      preparer->prepare();
+    }
+    done.open();
+    watchdog.join();
+    gate.open();
+    QVERIFY2(!heldUp, "waited on the preparation");
+    QCOMPARE(taken, 0);
+    if (then == "rest") QVERIFY(shown == fresh);
+    QTRY_VERIFY_WITH_TIMEOUT(made >= 1, 60000);  // the stuck one ends before the test does
   }
 
   void nothingIsPreparedForARandomChoice() {
