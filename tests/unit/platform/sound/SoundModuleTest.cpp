@@ -2,11 +2,34 @@
 #include "platform/sound/QtMediaCommands.h"
 #include "platform/sound/SoundModule.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StuckFifo.h"
 #include "support/TempAppFolder.h"
 
+#include <QTemporaryFile>
 #include <QtTest>
 
+#include <unistd.h>
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// What `work` writes to the standard error stream.
+QByteArray errorOutputOf(const std::function<void()>& work) {
+  QTemporaryFile file;
+  if (!file.open()) return "(no temporary file)";
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  ::dup2(file.handle(), STDERR_FILENO);
+  work();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  file.seek(0);
+  return file.readAll();
+}
+
+}  // namespace
 
 using namespace lullet;
 using namespace lullet::test;
@@ -48,6 +71,43 @@ class SoundModuleTest : public QObject {
     ModuleSoundOutput output(QStringLiteral(LULLET_SOUND_MODULE));
     QVERIFY(output.load());
     QVERIFY(output.load());
+  }
+
+  // A module put there by someone else, as a named pipe: refused at once, as it would hold up
+  // the first sound, and with it the rest, for ever.
+  void pipeIsNoModule() {
+    QVERIFY(QDir(folder_.path()).mkpath("pipe/lib"));
+    const QString module = SoundModulePath(folder_.filePath("pipe"));
+    const test::StuckFifo fifo(module);
+    QVERIFY(fifo.made());
+    ModuleSoundOutput output(module);
+    bool loaded = true;
+    QByteArray said;
+    QVERIFY2(fifo.finishesUnfed([&] { said = errorOutputOf([&] { loaded = output.load(); }); }),
+             "loading waited on the pipe");
+    QVERIFY(!loaded);
+    QVERIFY2(said.contains("not a regular file"), said.constData());
+  }
+
+  // A module for another Lullet (old, foreign, or newer) is refused before its entry point is
+  // called, with a line that says why.
+  void moduleOfAnotherVersion_data() {
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QByteArray>("said");
+    QTest::addRow("no version") << LULLET_UNVERSIONED_MODULE << QByteArray("has no version");
+    QTest::addRow("another version") << LULLET_FUTURE_MODULE
+                                     << QByteArray("is version 999; this Lullet needs version ") +
+                                            QByteArray::number(kSoundModuleVersion);
+  }
+  void moduleOfAnotherVersion() {
+    QFETCH(QString, module);
+    QFETCH(QByteArray, said);
+    ModuleSoundOutput output(module);
+    bool loaded = true;
+    const QByteArray told = errorOutputOf([&] { loaded = output.load(); });
+    QVERIFY(!loaded);
+    QVERIFY2(told.contains(said), told.constData());
+    QCOMPARE(output.start(PcmSound{}), SoundOutput::Start::NoOutput);
   }
 
   void unloadableModule_data() {
