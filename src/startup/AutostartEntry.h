@@ -24,7 +24,7 @@ class AutostartEntry {
   QString text() const;
 
   // Writes the entry whole through a temporary file, making the folder if need be; empty on
-  // success, otherwise what went wrong.
+  // success, otherwise what went wrong, also when no entry can name the program.
   QString write() const;
   // Removes the entry, and only it; empty on success or when it was not there.
   QString remove() const;
@@ -34,9 +34,17 @@ class AutostartEntry {
   QString program_;
 };
 
+// Why no desktop entry can name `program`, in words the user can act on; empty when one can. An
+// entry is UTF-8 text, and of the control characters a value can only hold tab, newline and
+// carriage return, so a path that is not UTF-8 (U+FFFD in place of its bytes) or has another
+// control character can't be written.
+QString unwritableProgramReason(const QString& program);
+
 // The program's path as a desktop entry's Exec key holds it: as it is when it is all ordinary
-// characters, otherwise in double quotes with ", `, $ and \ escaped; then, as in every string
-// value, each backslash doubled, and each % written twice since it starts a field code.
+// characters, otherwise in double quotes with ", `, $ and \ escaped; a path with % is started
+// through sh, since GLib looks for the program before it reads %% as %. Then, as in every string
+// value, each backslash doubled and tab, newline and carriage return escaped, and each % written
+// twice since it starts a field code.
 QString desktopEntryExec(const QString& program);
 
 }  // namespace lullet

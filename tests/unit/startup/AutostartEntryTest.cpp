@@ -2,7 +2,9 @@
 #include "startup/AutostartEntry.h"
 #include "startup/MenuChoices.h"
 
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,7 +106,11 @@ class AutostartEntryTest : public QObject {
     QTest::newRow("backslash") << "/a\\b/lullet"
                                << "\"/a\\\\\\\\b/lullet\"";
     QTest::newRow("percent") << "/100%/lullet"
-                             << "\"/100%%/lullet\"";
+                             << "sh -c \"exec \\\\\"\\\\$0\\\\\"\" \"/100%%/lullet\"";
+    QTest::newRow("newline") << "/a\nHidden=true/lullet"
+                             << "\"/a\\nHidden=true/lullet\"";
+    QTest::newRow("tab, carriage return") << "/a\tb\rc/lullet"
+                                          << "\"/a\\tb\\rc/lullet\"";
     QTest::newRow("non-ASCII") << "/home/zoë/lullet"
                                << "\"/home/zoë/lullet\"";
   }
@@ -112,6 +118,73 @@ class AutostartEntryTest : public QObject {
     QFETCH(QString, program);
     QFETCH(QString, exec);
     QCOMPARE(desktopEntryExec(program), exec);
+  }
+
+  // Folder names that need every rule of an entry: each entry is one the validator accepts,
+  // whose lines are the template's alone, and that the desktop starts the program from.
+  void anUnusualFolderNameStillMakesAWorkingEntry_data() {
+    QTest::addColumn<QString>("folderName");
+    QTest::newRow("newline") << "a\nHidden=true";
+    QTest::newRow("percent") << "100% done";
+    QTest::newRow("percent and equals") << "50%=half";
+    QTest::newRow("shell characters") << "it's \"$HOME\" `x` \\ & ; | *";
+    QTest::newRow("tab") << "a\tb";
+  }
+  void anUnusualFolderNameStillMakesAWorkingEntry() {
+    QFETCH(QString, folderName);
+    const QString folder =
+        dir.filePath(QStringLiteral("unusual-%1/").arg(QTest::currentDataTag()) + folderName);
+    QVERIFY(QDir().mkpath(folder));
+    const QString marker = dir.filePath(QStringLiteral("ran-%1").arg(QTest::currentDataTag()));
+    const QString program = folder + QStringLiteral("/lullet");
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf %s \"$0\" > '" + QFile::encodeName(marker) + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const AutostartEntry entry(
+        dir.filePath(QStringLiteral("unusual-%1/autostart").arg(QTest::currentDataTag())), program);
+    QCOMPARE(entry.write(), QString());
+    const QString text = read(entry.path());
+    QCOMPARE(text.count(u'\n'), read(QStringLiteral(":/lullet/autostart/"
+                                                    "local.lullet.Lullet.desktop.in"))
+                                    .count(u'\n'));
+    QVERIFY(!text.contains(QStringLiteral("\nHidden")));
+
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validator.isEmpty()) {
+      QProcess validate;
+      validate.start(validator, {entry.path()});
+      QVERIFY(validate.waitForFinished());
+      QVERIFY2(validate.exitCode() == 0 && validate.readAll().isEmpty(), qPrintable(text));
+    }
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty()) QSKIP("gio (libglib2.0-bin) is not installed to start the entry");
+    QProcess launch;
+    launch.start(gio, {QStringLiteral("launch"), entry.path()});
+    QVERIFY(launch.waitForFinished());
+    QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 10000);
+    QCOMPARE(read(marker), program);
+  }
+
+  // A name that no entry can hold is refused in words the user can act on, and nothing is
+  // written: an entry is UTF-8 text without control characters but tab, newline and return.
+  void aPathNoEntryCanHoldIsRefused_data() {
+    QTest::addColumn<QString>("program");
+    QTest::newRow("not UTF-8") << QString::fromUtf8("/home/a/caf\xe9/lullet");
+    QTest::newRow("control character") << "/home/a/b\x01c/lullet";
+    QTest::newRow("delete character") << "/home/a/b\x7f/lullet";
+  }
+  void aPathNoEntryCanHoldIsRefused() {
+    QFETCH(QString, program);
+    const AutostartEntry entry(dir.filePath(QStringLiteral("refused")), program);
+    const QString why = entry.write();
+    QVERIFY2(why.contains(QStringLiteral("folder")) && why.contains(QStringLiteral("rename")),
+             qPrintable(why));
+    QVERIFY(!entry.exists());
   }
 
   void removedAloneAndOnlyWhenItIsAFile() {
