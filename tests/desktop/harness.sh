@@ -2,7 +2,10 @@
 # A private desktop for Lullet's desktop tests. Source this file, then call harness_start.
 #
 # harness_start sets up, in a fresh temp folder ($HARNESS_DIR):
-#   - Xvfb on the first free display from :90 up (1280x1024x24, no TCP), exported as DISPLAY;
+#   - Xvfb on a free display between LULLET_TEST_DISPLAY_FIRST and LULLET_TEST_DISPLAY_LAST (default
+#     :90 to :189; 1280x1024x24, no TCP), exported as DISPLAY. Many desktops may start at once: a
+#     display is ours once our server holds its socket (see _harness_x_listener). Servers that cases
+#     start with -displayfd count up from :0, below the range;
 #   - a session bus of our own with no service activation, exported as DBUS_SESSION_BUS_ADDRESS
 #     (nothing can register org.kde.StatusNotifierWatcher on it, so Qt docks its tray icon by XEmbed);
 #   - PulseAudio with exactly one sink, the null sink "lullet_sink" (norewinds=1, so a recording does
@@ -40,7 +43,9 @@
 #   harness_load_state FILE             take over a desktop saved by harness_save_state; false when
 #                                       any of its processes has gone
 #
-# Settings: HARNESS_LOG_DIR (default $HARNESS_DIR/logs) keeps the servers' logs.
+# Settings: HARNESS_LOG_DIR (default $HARNESS_DIR/logs) keeps the servers' logs;
+# LULLET_TEST_DISPLAY_FIRST and LULLET_TEST_DISPLAY_LAST bound the displays (above);
+# HARNESS_DISPLAY_OFFSET is where in that range the search begins (default: from the shell's PID).
 
 # "alive" means neither gone nor a zombie: processes that are not ours to reap can stay zombies
 # here, and kill -0 still succeeds on those.
@@ -147,40 +152,79 @@ harness_fresh_home() {
   unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 }
 
+# Whether process PID listens on display N's abstract socket, the name X clients on Linux try
+# first. The kernel gives that name to one socket only, so it settles whose display N is, whatever
+# the lock file says: a server that finds the name taken gives up.
+_harness_x_listener() {  # PID N
+  local inodes fd link
+  inodes=" $(awk -v name="@/tmp/.X11-unix/X$2" '$8 == name { printf "%s ", $7 }' /proc/net/unix) "
+  [[ $inodes != "  " ]] || return 1
+  for fd in "/proc/$1/fd/"*; do
+    link=$(readlink "$fd" 2>/dev/null) || continue
+    [[ $link == socket:\[*\] && $inodes == *" ${link//[^0-9]/} "* ]] && return 0
+  done
+  return 1
+}
+
+_harness_x_up() {  # PID N
+  _harness_x_listener "$1" "$2" && xdpyinfo -display ":$2"
+}
+
+# Whether display N is in use: by a live server its lock file names, or by one that listens on its
+# socket without a lock file (Xvfb -displayfd writes none).
+_harness_display_taken() {  # N
+  local lock_pid
+  if [[ -e /tmp/.X$1-lock ]]; then
+    read -r lock_pid <"/tmp/.X$1-lock" 2>/dev/null
+    [[ $lock_pid =~ ^[0-9]+$ ]] && harness_alive "$lock_pid" && return 0
+  fi
+  grep -q " @/tmp/.X11-unix/X$1\$" /proc/net/unix
+}
+
+# The displays the harness may take, "FIRST LAST"; false with a message when the settings are wrong.
+_harness_display_range() {
+  local first=${LULLET_TEST_DISPLAY_FIRST:-90} last=${LULLET_TEST_DISPLAY_LAST:-189}
+  if [[ ! $first =~ ^[0-9]+$ || ! $last =~ ^[0-9]+$ ]] || ((10#$first > 10#$last)); then
+    _harness_fail "LULLET_TEST_DISPLAY_FIRST=$first and LULLET_TEST_DISPLAY_LAST=$last are no range"
+    return 1
+  fi
+  echo "$((10#$first)) $((10#$last))"
+}
+
 _harness_start_x() {
-  local log=$HARNESS_LOG_DIR/xvfb.log n lock_pid pid rc
+  local log=$HARNESS_LOG_DIR/xvfb.log range first last span offset i n pid rc
   : >"$log"
-  for ((n = 90; n < 160; n++)); do
-    if [[ -e /tmp/.X$n-lock ]]; then
-      read -r lock_pid </tmp/.X$n-lock 2>/dev/null
-      [[ $lock_pid =~ ^[0-9]+$ ]] && harness_alive "$lock_pid" && continue
-    fi
+  range=$(_harness_display_range) || return 1
+  read -r first last <<<"$range"
+  span=$((last - first + 1))
+  # Desktops started at the same moment begin their search at different displays, so that they
+  # seldom try the same one; when they do, one server wins and the others go on to the next.
+  offset=${HARNESS_DISPLAY_OFFSET:-$BASHPID}
+  [[ $offset =~ ^[0-9]+$ ]] || offset=$BASHPID
+  offset=$((10#$offset % span))
+  for ((i = 0; i < span; i++)); do
+    n=$((first + (offset + i) % span))
+    _harness_display_taken "$n" && continue
     echo "--- trying :$n" >>"$log"
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >>"$log" 2>&1 &
     pid=$!
-    _harness_poll "$pid" 10000 xdpyinfo -display ":$n"
+    _harness_poll "$pid" 10000 _harness_x_up "$pid" "$n"
     rc=$?
     if ((rc == 2)); then
       wait "$pid" 2>/dev/null || true
       continue # another server took :$n first
     fi
     _harness_track "$pid" Xvfb
-    # xdpyinfo may have reached someone else's server on :$n; the lock file names the owner.
     if ((rc == 1)); then
       _harness_log_tail "$log"
-      _harness_fail "Xvfb did not start: :$n did not answer xdpyinfo within 10 s"
-      return 1
-    fi
-    read -r lock_pid </tmp/.X$n-lock 2>/dev/null
-    if [[ $lock_pid != "$pid" ]]; then
-      _harness_fail "Xvfb did not start: another server answered on :$n"
+      _harness_fail "Xvfb did not start: it neither held :$n nor answered xdpyinfo within 10 s"
       return 1
     fi
     export DISPLAY=:$n
     return 0
   done
   _harness_log_tail "$log"
-  _harness_fail "Xvfb did not start: no free display between :90 and :159"
+  _harness_fail "Xvfb did not start: no free display between :$first and :$last"
 }
 
 # No <servicedir>: nothing gets activated behind our back, so no stray daemons and no tray watcher.
