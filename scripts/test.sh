@@ -7,6 +7,8 @@
 #
 # Usage: scripts/test.sh        (builds in build-test/, build-asan/ and build-fuzz/)
 #   LULLET_FUZZ_SECONDS    seconds per fuzz target (default 20)
+#   LULLET_DESKTOP_JOBS    desktop cases run at once (default three per processor, at most 16;
+#                          each case has a desktop of its own, see tests/desktop/run.sh)
 #   LULLET_SKIP_PACKAGES=1 skips the package step (scripts/deps.sh test), for a machine already
 #                          set up, or one where apt-get is not wanted
 set -uo pipefail

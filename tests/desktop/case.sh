@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Runs one desktop case on the desktop that desktop-up.sh left running for BUILD_DIR.
+# Runs one desktop case on a desktop of its own (harness.sh), started for the case and stopped
+# after it, so that cases can run side by side.
 #
 # Usage: tests/desktop/case.sh BUILD_DIR CASE        (CASE such as 11-protected-mode)
 #
-# The case runs as `bash cases/CASE.sh` under a time limit of LULLET_CASE_TIMEOUT seconds
-# (default 240) and passes by exiting 0. It gets:
+# desktop-up.sh installs the program from BUILD_DIR first. The case runs as `bash cases/CASE.sh`
+# under a time limit of LULLET_CASE_TIMEOUT seconds (default 240) and passes by exiting 0. It gets:
 #   LULLET_DIR             its own fresh copy of the installed program folder (no Options.dat yet)
 #   ARTIFACTS              its own empty folder, BUILD_DIR/desktop-artifacts/CASE/, for screenshots,
-#                          recordings and logs; the case's own output goes to ARTIFACTS/output.log
+#                          recordings and logs; the case's own output goes to ARTIFACTS/output.log,
+#                          its desktop's logs to ARTIFACTS/harness/
 #   HOME, XDG_RUNTIME_DIR  fresh and empty
-#   DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER  of the shared desktop
+#   DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER  of its own desktop
 #   HARNESS_LIB            the path of harness.sh
 #   the harness functions, exported: harness_wait_window, harness_poll, harness_screenshot,
 #                          harness_kill_pid, harness_alive, harness_record_start,
 #                          harness_record_stop (see harness.sh)
 # A case ends every process it starts. A lullet from a case's folder still running after the case
-# fails it, and is killed.
+# fails it, and is killed. The outcome's line (PASS CASE or FAIL CASE ...) is also left in
+# ARTIFACTS/result. A signal, or the end of the process that started this script (a runner that
+# was killed), ends the case and its desktop.
 set -uo pipefail
 # shellcheck source=tests/desktop/runner-lib.sh
 source "$(dirname -- "${BASH_SOURCE[0]}")/runner-lib.sh"
@@ -27,67 +31,98 @@ case_file=$RUNNER_HERE/cases/$name.sh
   echo "desktop: no case '$name' in $RUNNER_HERE/cases" >&2
   exit 2
 }
+[[ -x $install/lullet ]] || {
+  echo "desktop: no installed program in $install (tests/desktop/desktop-up.sh installs it)" >&2
+  exit 1
+}
+
+case_artifacts=$artifacts/$name
+rm -rf -- "$case_artifacts"
+mkdir -p "$case_artifacts"
+runner=$PPID
+
+# Prints the outcome and leaves it in the case's artifacts.
+result() {  # LINE
+  echo "$1"
+  echo "$1" >"$case_artifacts/result"
+}
 
 # shellcheck source=tests/desktop/harness.sh
 source "$RUNNER_HERE/harness.sh"
-[[ -f $state ]] || {
-  echo "desktop: no test desktop is up for $build (tests/desktop/desktop-up.sh starts one)" >&2
+export HARNESS_LOG_DIR=$case_artifacts/harness
+harness_start || {
+  result "FAIL $name (its desktop did not start; logs in $HARNESS_LOG_DIR)"
   exit 1
 }
-harness_load_state "$state" || {
-  echo "desktop: the test desktop of $build is not whole; its logs are in $artifacts/harness" >&2
-  exit 1
-}
-# A tray host of an earlier case may have taken the tray away; a restarted fluxbox is the
-# desktop's from then on, for the cases after this one and for desktop-down.sh.
-harness_ensure_tray || echo "desktop: the tray could not be restarted before $name" >&2
-harness_save_state "$state"
 harness_export_functions
 export HARNESS_LIB=$RUNNER_HERE/harness.sh
-
-case_artifacts=$artifacts/$name
-case_dir=$HARNESS_DIR/run/$name
-rm -rf -- "$case_artifacts" "$case_dir"
-mkdir -p "$case_artifacts" "$case_dir"
-cp -a "$HARNESS_DIR/run/install" "$case_dir/Lullet"
+lullet_dir=$HARNESS_DIR/Lullet
+cp -a "$install" "$lullet_dir" || {
+  result "FAIL $name (cannot copy $install)"
+  exit 1
+}
 timeout=${LULLET_CASE_TIMEOUT:-240}
 
-# shellcheck disable=SC2317 # also called from the traps
 kill_leftovers() {
   local pid
-  for pid in $(lullets_in "$case_dir/Lullet"); do
+  for pid in $(lullets_in "$lullet_dir"); do
     kill -KILL "$pid" 2>/dev/null
   done
 }
 
-# Interrupted: end the case (timeout passes SIGTERM on to its whole group) and what it left.
+# However this script ends: the case first (timeout passes SIGTERM on to its whole group), then
+# what it left, then the desktop.
 case_pid=
+tick_pid=
 # shellcheck disable=SC2317 # called from the traps
-stop_case() {
-  [[ -n $case_pid ]] || return 0
-  kill -TERM "$case_pid" 2>/dev/null
-  wait "$case_pid" 2>/dev/null
-  kill_leftovers
+finish() {
+  if [[ -n $case_pid ]]; then
+    kill -TERM "$case_pid" 2>/dev/null
+    wait "$case_pid" 2>/dev/null
+    kill_leftovers
+    result "FAIL $name (interrupted)" >/dev/null
+  fi
+  [[ -n $tick_pid ]] && kill "$tick_pid" 2>/dev/null
+  harness_stop
 }
-trap 'stop_case; exit 129' HUP
-trap 'stop_case; exit 130' INT
-trap 'stop_case; exit 143' TERM
+trap finish EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-# Fresh HOME and runtime folder for this case only. The case runs in the background so that a
-# signal to this script is handled at once, not after the case; timeout puts the case in a
-# process group of its own and ends all of it.
+# HOME and the runtime folder are the fresh ones of the case's desktop. The case runs in the
+# background so that a signal to this script is handled at once, not after the case; timeout puts
+# the case in a process group of its own and ends all of it.
 (
-  harness_fresh_home "$case_dir" || exit 1
-  export LULLET_DIR=$case_dir/Lullet ARTIFACTS=$case_artifacts
+  export LULLET_DIR=$lullet_dir ARTIFACTS=$case_artifacts
   cd "$case_artifacts" || exit 1
   exec timeout --kill-after=10 "$timeout" bash "$case_file" </dev/null
 ) >"$case_artifacts/output.log" 2>&1 &
 case_pid=$!
-wait "$case_pid"
-rc=$?
-case_pid=
 
-leftovers=$(lullets_in "$case_dir/Lullet")
+# Waits for the case, looking every second whether the runner that started this script is still
+# there: CTest, when it is killed, leaves its tests running.
+while :; do
+  sleep 1 &
+  tick_pid=$!
+  finished=
+  wait -n -p finished "$case_pid" "$tick_pid"
+  rc=$?
+  if [[ ${finished:-} == "$case_pid" ]]; then
+    case_pid=
+    kill "$tick_pid" 2>/dev/null
+    wait "$tick_pid" 2>/dev/null
+    tick_pid=
+    break
+  fi
+  tick_pid=
+  if [[ $(_harness_ppid $$) != "$runner" ]]; then
+    echo "desktop: the runner of $name went away; ending the case" >>"$case_artifacts/output.log"
+    exit 143
+  fi
+done
+
+leftovers=$(lullets_in "$lullet_dir")
 if [[ -n $leftovers ]]; then
   echo "desktop: $name left lullet running (pid ${leftovers//$'\n'/, }); killing it" \
     >>"$case_artifacts/output.log"
@@ -96,13 +131,13 @@ if [[ -n $leftovers ]]; then
 fi
 
 if ((rc == 0)); then
-  echo "PASS $name"
+  result "PASS $name"
   exit 0
 fi
 if ((rc == 124)); then
-  echo "FAIL $name (no result within $timeout s)"
+  result "FAIL $name (no result within $timeout s)"
 else
-  echo "FAIL $name (exit $rc)"
+  result "FAIL $name (exit $rc)"
 fi
 sed 's/^/    /' "$case_artifacts/output.log"
 echo "    artifacts: $case_artifacts"

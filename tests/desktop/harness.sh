@@ -21,7 +21,6 @@
 #
 # Functions:
 #   harness_start                       start everything above; on failure says what did not start
-#   harness_ensure_tray                 restart fluxbox if its tray lost _NET_SYSTEM_TRAY_S0
 #   harness_stop                        end exactly the processes harness_start started, put the
 #                                       environment back, remove $HARNESS_DIR (HARNESS_KEEP=1 keeps it)
 #   harness_fresh_home DIR              export an empty HOME (DIR/home) and XDG_RUNTIME_DIR (DIR/runtime)
@@ -39,9 +38,6 @@
 #                                       (besides the file names and the style) and empty others
 #   harness_poll SECS [!] COMMAND...    run COMMAND every 50 ms until it succeeds (with !: fails),
 #                                       for up to SECS (fractions allowed); true when it did
-#   harness_save_state FILE             write what another shell needs to use and stop this desktop
-#   harness_load_state FILE             take over a desktop saved by harness_save_state; false when
-#                                       any of its processes has gone
 #
 # Settings: HARNESS_LOG_DIR (default $HARNESS_DIR/logs) keeps the servers' logs;
 # LULLET_TEST_DISPLAY_FIRST and LULLET_TEST_DISPLAY_LAST bound the displays (above);
@@ -377,22 +373,6 @@ _harness_start_fluxbox() {
   fi
 }
 
-# A tray host started by a case (xfce4-panel, trayer) takes _NET_SYSTEM_TRAY_S0 from fluxbox, and
-# fluxbox does not take it back when that host ends. Restarts fluxbox when nobody owns the tray, so
-# that every case starts on the same desktop.
-harness_ensure_tray() {
-  "$HARNESS_DIR/traycheck" "$DISPLAY" >/dev/null 2>&1 && return 0
-  local i entry
-  for ((i = ${#_harness_pids[@]} - 1; i >= 0; i--)); do
-    entry=${_harness_pids[i]}
-    [[ $entry == *:fluxbox ]] || continue
-    _harness_end_tracked "$entry"
-    unset '_harness_pids[i]'
-  done
-  _harness_pids=("${_harness_pids[@]}")
-  _harness_start_fluxbox
-}
-
 harness_start() {
   if [[ -n ${_harness_pids+x} ]]; then
     _harness_fail "harness_start: already started (HARNESS_DIR=$HARNESS_DIR)"
@@ -478,38 +458,6 @@ harness_stop() {
     rm -rf -- "$dir"
   fi
   return 0
-}
-
-harness_save_state() {
-  local file=$1 v
-  {
-    for v in $(_harness_env_vars); do
-      if [[ -n ${!v+x} ]]; then
-        printf 'export %s=%q\n' "$v" "${!v}"
-      else
-        printf 'unset %s\n' "$v"
-      fi
-    done
-    printf '_harness_pids=(%s)\n' "${_harness_pids[*]}"
-    printf '_harness_saved_env=%q\n' "$_harness_saved_env"
-  } >"$file.new" && mv -f -- "$file.new" "$file"
-}
-
-harness_load_state() {
-  [[ -z ${_harness_pids+x} ]] || {
-    _harness_fail "harness_load_state: a desktop is already started here"
-    return 1
-  }
-  # shellcheck source=/dev/null
-  source "$1" || return 1
-  local entry pid rest
-  for entry in "${_harness_pids[@]}"; do
-    pid=${entry%%:*} rest=${entry#*:}
-    if [[ $(_harness_starttime "$pid") != "${rest%%:*}" ]] || ! harness_alive "$pid"; then
-      _harness_fail "the desktop's ${rest#*:} ($pid) has gone"
-      return 1
-    fi
-  done
 }
 
 harness_screenshot() {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Runs Lullet's desktop tests: the installed program on a real (virtual) X desktop.
+# Runs Lullet's desktop tests: the installed program on real (virtual) X desktops.
 #
 # Usage: tests/desktop/run.sh BUILD_DIR [CASE...]
 #
-# With CASE names (such as 11-protected-mode), only those cases run; without, every cases/*.sh in
-# name order. The steps are the ones CTest runs as the tests desktop.setup, desktop.CASE and
-# desktop.cleanup: desktop-up.sh installs the program from BUILD_DIR and starts one desktop for
-# the whole run, case.sh runs each case on it (see there what a case gets), desktop-down.sh stops
-# it. Screenshots and logs land in BUILD_DIR/desktop-artifacts/, emptied first.
+# With CASE names (such as 11-protected-mode), only those cases run; without, every cases/*.sh and
+# the harness's own check. BUILD_DIR must be configured with the tests (LULLET_BUILD_TESTS=ON):
+# this runs them through CTest, LULLET_DESKTOP_JOBS at once (default: three per processor, at
+# most 16), each case on a desktop of its own (case.sh), with the install of desktop-up.sh around
+# them. Screenshots and logs land in BUILD_DIR/desktop-artifacts/CASE/, emptied first. The last
+# line counts the cases: "desktop: N passed, N failed".
 set -uo pipefail
 
 if (($# < 1)); then
@@ -17,10 +18,14 @@ fi
 # shellcheck source=tests/desktop/runner-lib.sh
 source "$(dirname -- "${BASH_SOURCE[0]}")/runner-lib.sh"
 runner_build "$1"
+jobs=$(runner_jobs) || exit 2
 
 shopt -s nullglob
 cases=("$RUNNER_HERE"/cases/*.sh)
 shopt -u nullglob
+cases=("${cases[@]##*/}")
+cases=("${cases[@]%.sh}")
+select=(-L '^desktop$')
 if (($# > 1)); then
   cases=()
   for name in "${@:2}"; do
@@ -29,50 +34,66 @@ if (($# > 1)); then
       echo "desktop: no case $name in $RUNNER_HERE/cases" >&2
       exit 2
     }
-    cases+=("$RUNNER_HERE/cases/$name.sh")
+    cases+=("$name")
   done
+  pattern=$(printf '%s|' "${cases[@]}")
+  select+=(-R "^desktop\\.(${pattern%|})\$")
 fi
 if ((${#cases[@]} == 0)); then
   echo "desktop: no test cases in $RUNNER_HERE/cases" >&2
   exit 1
 fi
+[[ -f $build/CTestTestfile.cmake ]] || {
+  echo "desktop: $build has no tests (configure it with -DLULLET_BUILD_TESTS=ON)" >&2
+  exit 2
+}
+# CTest knows the cases that were there when BUILD_DIR was last configured or built.
+known=" $(ctest --test-dir "$build" -N -L '^desktop$' | sed -n 's/^ *Test *#[0-9]*: desktop\.//p' |
+  tr '\n' ' ') "
+for name in "${cases[@]}"; do
+  [[ $known == *" $name "* ]] || {
+    echo "desktop: $build does not know the case $name yet (cmake --build $build updates it)" >&2
+    exit 2
+  }
+done
 
 rm -rf -- "$artifacts"
-# Interrupted: end the running case (case.sh ends what it started), then the desktop.
-step_pid=
+# Interrupted: CTest, when killed, leaves its tests running, so the cases (case.sh, CTest's
+# children) are told first; each ends its case and desktop, and this script waits for them.
+ctest_pid=
+# shellcheck disable=SC2317 # called from the traps
 stop() {
-  if [[ -n $step_pid ]]; then
-    kill -TERM "$step_pid" 2>/dev/null
-    wait "$step_pid" 2>/dev/null
-  fi
-  "$RUNNER_HERE/desktop-down.sh" "$build" >/dev/null
+  [[ -n $ctest_pid ]] || return 0
+  local steps pid
+  steps=$(children_of "$ctest_pid")
+  for pid in $steps; do kill -TERM "$pid" 2>/dev/null; done
+  kill -TERM "$ctest_pid" 2>/dev/null
+  wait "$ctest_pid" 2>/dev/null
+  for pid in $steps; do
+    runner_wait_gone "$pid" 60 || echo "desktop: step $pid still runs after 60 s" >&2
+  done
 }
 trap stop EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Each step in the background, so that a signal to this script is handled at once.
-run_step() {
-  "$@" &
-  step_pid=$!
-  wait "$step_pid"
-  local rc=$?
-  step_pid=
-  return "$rc"
-}
+echo "desktop: ${#cases[@]} case(s), up to $jobs at a time"
+ctest --test-dir "$build" "${select[@]}" -j"$jobs" --output-on-failure --no-tests=error &
+ctest_pid=$!
+wait "$ctest_pid"
+ctest_rc=$?
+ctest_pid=
 
-run_step "$RUNNER_HERE/desktop-up.sh" "$build" >/dev/null || exit 1
 passed=0
 failed=0
-for case_file in "${cases[@]}"; do
-  if run_step "$RUNNER_HERE/case.sh" "$build" "$(basename "$case_file" .sh)"; then
+for name in "${cases[@]}"; do
+  if [[ $(cat "$artifacts/$name/result" 2>/dev/null) == "PASS $name" ]]; then
     ((passed++))
   else
     ((failed++))
   fi
 done
-
 echo "desktop artifacts: $artifacts"
 echo "desktop: $passed passed, $failed failed"
-((failed == 0))
+((failed == 0 && ctest_rc == 0))
