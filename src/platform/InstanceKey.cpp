@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,15 +16,26 @@ namespace lullet {
 
 namespace {
 
-// The same folder reached through a link or a relative path is the same folder.
-QString canonicalFolder(const QString& folder) {
-  const QString canonical = QFileInfo(folder).canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+// The folder's real path as the kernel names it: the same folder reached through a link, a
+// relative path or a descriptor (/proc/self/fd/N) has one.
+QByteArray realFolder(const QString& folder) {
+  const QByteArray given = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+  char* real = ::realpath(given.constData(), nullptr);
+  if (real == nullptr) return given;
+  const QByteArray bytes(real);
+  std::free(real);
+  return bytes;
 }
 
-QString folderHash(const QString& folder) {
-  const QByteArray digest =
-      QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256);
+// The folder as a path to open files in: its real path, unless that is no text a path can hold
+// (not UTF-8), when the name it was given still reaches it.
+QString openableFolder(const QString& given, const QByteArray& real) {
+  const QString name = QFile::decodeName(real);
+  return QFile::encodeName(name) == real ? name : QDir::cleanPath(given);
+}
+
+QString folderHash(const QByteArray& folder) {
+  const QByteArray digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha256);
   return QString::fromLatin1(digest.toHex().left(16));
 }
 
@@ -34,8 +46,9 @@ constexpr int kMaxSocketPath = 107;
 
 InstanceKey instanceKeyFor(const QString& appFolder, const QString& runtimeDir,
                            const QString& privateDir) {
-  const QString folder = canonicalFolder(appFolder);
-  const QString hash = folderHash(folder);
+  const QByteArray real = realFolder(appFolder);
+  const QString folder = openableFolder(appFolder, real);
+  const QString hash = folderHash(real);
   const bool haveRuntimeDir = !runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir();
   const QString name = QStringLiteral("lullet-%1").arg(hash);
 

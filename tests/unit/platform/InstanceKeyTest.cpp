@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,28 @@ class InstanceKeyTest : public QObject {
       QCOMPARE(same.lockFiles, key.lockFiles);
       QCOMPARE(same.socketName, key.socketName);
     }
+  }
+
+  // A folder whose name is no UTF-8 text is reached through a descriptor; two descriptors of it
+  // are one folder, and its own lock file is made in it.
+  void aFolderNamedInOtherBytesHasOneKeyAndItsOwnLock() {
+    const QByteArray folder = QFile::encodeName(scratch.path()) + "/caf\xe9";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const int a = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int b = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(a >= 0 && b >= 0);
+    const InstanceKey key = instanceKeyFor(QStringLiteral("/proc/self/fd/%1").arg(a), runtime, own);
+    const InstanceKey same =
+        instanceKeyFor(QStringLiteral("/proc/self/fd/%1").arg(b), runtime, own);
+    QCOMPARE(same.socketName, key.socketName);
+    QFile lock(key.lockFiles.first());
+    const bool made = lock.open(QIODevice::WriteOnly);
+    ::close(a);
+    ::close(b);
+    QVERIFY2(made, qPrintable(key.lockFiles.first()));
+    lock.close();
+    QCOMPARE(::unlink((folder + "/.lullet.lock").constData()), 0);
+    QCOMPARE(::rmdir(folder.constData()), 0);
   }
 
   void differentFoldersHaveDifferentKeys() {
