@@ -10,6 +10,7 @@
 #include "platform/tray/QtShellNotifyIcon.h"
 #include "startup/Application.h"
 #include "startup/InstanceStart.h"
+#include "startup/ProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,8 +66,13 @@ int main(int argc, char* argv[]) {
   // The program lives in the tray with its windows hidden; it ends when its last form unloads.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // From the kernel's bytes: Qt's own answer is another folder, or the current one, when the
+  // folder's name is not UTF-8.
+  QString appFolder = lullet::programFolder();
+  if (appFolder.isEmpty()) appFolder = QCoreApplication::applicationDirPath();
+
   // Before any window or tray icon exists, so that a second start shows nothing of its own.
-  const lullet::InstanceKey key = lullet::instanceKeyFor(QCoreApplication::applicationDirPath());
+  const lullet::InstanceKey key = lullet::instanceKeyFor(appFolder);
   lullet::InstanceLock lock;
   switch (chooseStart(lock, key)) {
     case lullet::StartChoice::Run:
@@ -75,7 +81,7 @@ int main(int argc, char* argv[]) {
       return 0;
     case lullet::StartChoice::NoAnswer:
       std::fprintf(stderr, "Lullet is already running from %s but does not answer.\n",
-                   qPrintable(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
+                   qPrintable(QDir::toNativeSeparators(appFolder)));
       return 0;
   }
 
@@ -84,9 +90,9 @@ int main(int argc, char* argv[]) {
   lullet::QtMediaCommands media(dialogs);
   lullet::SeededRandom random;
   lullet::QtHelpOpener help;
-  lullet::Application app(
-      QCoreApplication::applicationDirPath(), {dialogs, shell, media, random, help},
-      [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+  lullet::Application app(appFolder, {dialogs, shell, media, random, help}, [] {
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  });
   // Later starts from this folder ask for the settings window; requests wait for the event loop.
   lullet::InstanceListener listener([&app] { app.showSettingsWindow(); });
   if (lock.isHeld() && !listener.listen(key.socketName))
