@@ -4,6 +4,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QMediaDevices>
 
 #include <utility>
@@ -39,7 +40,8 @@ QAudioFormat qtFormat(const PcmFormat& pcm) {
 QtSoundOutput::~QtSoundOutput() {
   if (sink_ == nullptr) return;
   QAudioSink* sink = std::exchange(sink_, nullptr);
-  QObject::disconnect(sink, &QAudioSink::stateChanged, nullptr, nullptr);
+  QObject::disconnect(sink, nullptr, nullptr, nullptr);
+  sink->stop();
   delete sink;
 }
 
@@ -73,6 +75,15 @@ SoundOutput::Start QtSoundOutput::start(PcmSound sound) {
     return Start::Failed;
   }
   sink_ = sink;
+  // The sound stops as the program ends, while Qt's event loop still runs: a sink still playing
+  // when it is deleted after that has its stream torn down under the audio server's library
+  // (PulseAudio's then aborts the program). Deleted later, the sink still goes before the loop
+  // has quite finished.
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QObject::connect(app, &QCoreApplication::aboutToQuit, sink, [this, sink] {
+      if (sink == sink_) release();
+    });
+  }
   return Start::Started;
 }
 
@@ -80,6 +91,9 @@ void QtSoundOutput::release() {
   if (sink_ == nullptr) return;
   QAudioSink* sink = std::exchange(sink_, nullptr);
   QObject::disconnect(sink, &QAudioSink::stateChanged, nullptr, nullptr);
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QObject::disconnect(app, nullptr, sink, nullptr);
+  }
   sink->stop();
   // We may be inside one of the sink's own signals.
   sink->deleteLater();
