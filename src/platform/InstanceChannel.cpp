@@ -126,6 +126,16 @@ QByteArray readLineBefore(int fd, const QDeadlineTimer& deadline) {
   return end < 0 ? QByteArray() : line.left(end + 1);
 }
 
+// Whether the program at the other end runs as this user. Another user who got a socket of
+// that name first (a folder shared by mistake) could otherwise answer for the user's program
+// and make every start of theirs end at once.
+bool peerIsThisUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+         peer.uid == ::geteuid();
+}
+
 }  // namespace
 
 InstanceListener::InstanceListener(std::function<void()> showRequested, QObject* parent)
@@ -184,7 +194,8 @@ bool askRunningProgramToShow(const QString& socketName, int timeoutMs) {
   if (!unixSocketAddress(socketName, address)) return false;
   const int fd = openUnixSocket();
   if (fd < 0) return false;
-  const bool shown = connectBefore(fd, address, deadline) && sendWithoutWaiting(fd, kShowRequest) &&
+  const bool shown = connectBefore(fd, address, deadline) && peerIsThisUser(fd) &&
+                     sendWithoutWaiting(fd, kShowRequest) &&
                      readLineBefore(fd, deadline) == kShownAnswer;
   closeSocket(fd);
   return shown;

@@ -41,7 +41,8 @@ class InstanceListener : public QObject {
 
 // A later start's end: asks the program listening on `socketName` to show its settings window.
 // True once it has acknowledged within `timeoutMs`; false when nobody listens or nobody answers
-// in that time, and at once when the name is not a path a Unix socket can have.
+// in that time, and at once when the name is not a path a Unix socket can have or the listener
+// is another user's.
 bool askRunningProgramToShow(const QString& socketName, int timeoutMs);
 
 }  // namespace lullet

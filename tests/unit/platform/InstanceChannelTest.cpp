@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <future>
 
@@ -17,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using lullet::askRunningProgramToShow;
@@ -247,6 +249,43 @@ class InstanceChannelTest : public QObject {
 
   // sun_path holds 108 bytes with the terminating zero; a longer path must not be cut into a
   // different one.
+  // Another local user listening where the start asks, and saying "shown", must not make the
+  // start end: only an answer from a program of the same user counts.
+  void anAnswerFromAnotherUserCountsForNothing() {
+    if (::geteuid() != 0) QSKIP("needs root to answer as another user");
+    const QString shared = folder->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder->path()).constData(), 0755), 0);
+    const QString path = shared + QStringLiteral("/lullet.socket");
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ready[0]);
+      if (::setresgid(12345, 12345, 12345) != 0 || ::setresuid(12345, 12345, 12345) != 0)
+        ::_exit(1);
+      const int server = listenWithoutAccepting(path, 4);
+      if (server < 0 || ::chmod(QFile::encodeName(path).constData(), 0777) != 0) ::_exit(1);
+      if (::write(ready[1], "y", 1) != 1) ::_exit(1);
+      const int client = ::accept(server, nullptr, nullptr);
+      char request[64];
+      if (client < 0 || ::recv(client, request, sizeof request, 0) <= 0) ::_exit(1);
+      ::send(client, "shown\n", 6, MSG_NOSIGNAL);
+      ::close(client);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char got = 'n';
+    const bool listening = ::read(ready[0], &got, 1) == 1 && got == 'y';
+    ::close(ready[0]);
+    const bool shown = listening && askRunningProgramToShow(path, 3000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    QVERIFY(listening);
+    QVERIFY(!shown);
+  }
+
   void aPathLongerThanASocketCanHaveIsRefused_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("fits");
