@@ -18,7 +18,8 @@ cd "$repo" || exit 1
 build=$repo/build-test
 failures=()
 
-step() { printf '\n==> %s\n' "$*"; }
+# Each step says when it starts, in minutes and seconds since the start, to show where the time goes.
+step() { printf '\n==> [%d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
 
 step "Packages"
 if [[ ${LULLET_SKIP_PACKAGES:-} == 1 ]]; then
@@ -97,7 +98,7 @@ fi
 step "Fuzzing (${LULLET_FUZZ_SECONDS:-20} s per target)"
 "$repo/fuzz/run.sh" "${LULLET_FUZZ_SECONDS:-20}" || failures+=(fuzzing)
 
-echo
+step "Done"
 if ((${#failures[@]} > 0)); then
   echo "FAILED: ${failures[*]}"
   exit 1
