@@ -1,8 +1,8 @@
 #include "platform/X11WindowFacts.h"
 
 #include <QGuiApplication>
-#include <QRect>
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -19,11 +19,40 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-std::uint32_t internAtom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+std::uint32_t internAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists) {
+  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(
+      connection, onlyIfExists ? 1 : 0, static_cast<std::uint16_t>(std::strlen(name)), name);
   Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
   return reply ? reply->atom : 0;
+}
+
+// A window's outline in root coordinates, empty when it is not viewable or gone.
+QRect viewableOutline(xcb_connection_t* connection, std::uint32_t root, std::uint32_t id) {
+  const auto attributesCookie = xcb_get_window_attributes(connection, id);
+  const auto geometryCookie = xcb_get_geometry(connection, id);
+  const auto placeCookie = xcb_translate_coordinates(connection, id, root, 0, 0);
+  Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
+  Reply<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+  Reply<xcb_translate_coordinates_reply_t> place(
+      xcb_translate_coordinates_reply(connection, placeCookie, nullptr));
+  if (!attributes || !geometry || !place || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+    return QRect();
+  return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+}
+
+// The child of the root window that holds `id`: the window manager's frame around it, or the
+// window itself when it is not framed. 0 when it is gone.
+std::uint32_t topLevelOf(xcb_connection_t* connection, std::uint32_t root, std::uint32_t id) {
+  for (int depth = 0; depth < 16 && id != 0; ++depth) {
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
+    if (!tree) return 0;
+    if (tree->parent == root) return id;
+    id = tree->parent;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -38,8 +67,10 @@ X11WindowFacts::X11WindowFacts() {
     return;
   }
   root_ = screen->root;
-  stackingAtom_ = internAtom(connection_, "_NET_CLIENT_LIST_STACKING");
-  activeAtom_ = internAtom(connection_, "_NET_ACTIVE_WINDOW");
+  stackingAtom_ = internAtom(connection_, "_NET_CLIENT_LIST_STACKING", false);
+  activeAtom_ = internAtom(connection_, "_NET_ACTIVE_WINDOW", false);
+  stateAtom_ = internAtom(connection_, "_NET_WM_STATE", false);
+  fullScreenAtom_ = internAtom(connection_, "_NET_WM_STATE_FULLSCREEN", false);
 }
 
 void X11WindowFacts::listenToStacking() {
@@ -53,7 +84,18 @@ void X11WindowFacts::listenToStacking() {
   xcb_flush(connection_);
 }
 
-X11WindowFacts::Notice X11WindowFacts::noticeFor(const void* xcbEvent, std::uint32_t id) const {
+void X11WindowFacts::listenToFrame(std::uint32_t frame) {
+  if (!connection_ || frame == 0) return;
+  // Our own mask on another client's window: theirs is left as it is.
+  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  // Checked, so that a frame gone meanwhile is an answer here rather than an error in the
+  // toolkit's event queue.
+  std::free(xcb_request_check(connection_, xcb_change_window_attributes_checked(
+                                               connection_, frame, XCB_CW_EVENT_MASK, &mask)));
+}
+
+X11WindowFacts::Notice X11WindowFacts::noticeFor(const void* xcbEvent, std::uint32_t id,
+                                                 std::uint32_t frame) const {
   if (!connection_ || !xcbEvent || id == 0) return Notice::None;
   const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
   switch (event->response_type & 0x7f) {
@@ -72,6 +114,13 @@ X11WindowFacts::Notice X11WindowFacts::noticeFor(const void* xcbEvent, std::uint
       const bool stacking = property->atom == stackingAtom_ || property->atom == activeAtom_;
       return property->window == root_ && stacking ? Notice::Restacked : Notice::None;
     }
+    case XCB_CONFIGURE_NOTIFY: {
+      // Real ones for the window within its frame and for the frame, and the window manager's
+      // synthetic ones for the window when it moves the frame.
+      const auto* configure = static_cast<const xcb_configure_notify_event_t*>(xcbEvent);
+      const bool ours = configure->window == id || (frame != 0 && configure->window == frame);
+      return ours ? Notice::Reconfigured : Notice::None;
+    }
     default:
       return Notice::None;
   }
@@ -84,42 +133,48 @@ bool X11WindowFacts::isViewable(std::uint32_t id) const {
   return !attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-namespace {
-
-// A window's outline in root coordinates, empty when it is not viewable or gone.
-QRect viewableOutline(xcb_connection_t* connection, std::uint32_t root, std::uint32_t id) {
-  const auto attributesCookie = xcb_get_window_attributes(connection, id);
-  const auto geometryCookie = xcb_get_geometry(connection, id);
-  const auto placeCookie = xcb_translate_coordinates(connection, id, root, 0, 0);
-  Reply<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
-  Reply<xcb_get_geometry_reply_t> geometry(
-      xcb_get_geometry_reply(connection, geometryCookie, nullptr));
-  Reply<xcb_translate_coordinates_reply_t> place(
-      xcb_translate_coordinates_reply(connection, placeCookie, nullptr));
-  if (!attributes || !geometry || !place || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
-    return QRect();
-  return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+X11WindowFacts::Place X11WindowFacts::placeOf(std::uint32_t id) const {
+  Place place;
+  if (!connection_ || id == 0) return place;
+  place.inside = viewableOutline(connection_, root_, id);
+  place.topLevel = topLevelOf(connection_, root_, id);
+  if (place.inside.isEmpty() || place.topLevel == 0) return Place{};
+  place.outline =
+      place.topLevel == id ? place.inside : viewableOutline(connection_, root_, place.topLevel);
+  return place;
 }
 
-}  // namespace
-
-namespace {
-
-// The child of the root window that holds `id`: the window manager's frame around it, or the
-// window itself when it is not framed. 0 when it is gone.
-std::uint32_t topLevelOf(xcb_connection_t* connection, std::uint32_t root, std::uint32_t id) {
-  for (int depth = 0; depth < 16 && id != 0; ++depth) {
-    Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
-    if (!tree) return 0;
-    if (tree->parent == root) return id;
-    id = tree->parent;
+bool X11WindowFacts::isFullScreenGranted(std::uint32_t id) const {
+  if (!connection_ || id == 0 || stateAtom_ == 0) return true;
+  Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, id, stateAtom_, XCB_ATOM_ATOM, 0, 64),
+      nullptr));
+  if (!state || state->type != XCB_ATOM_ATOM || state->format != 32) return true;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
+  const int count = xcb_get_property_value_length(state.get()) / 4;
+  for (int i = 0; i < count; ++i) {
+    if (atoms[i] == fullScreenAtom_) return true;
   }
-  return 0;
+  return false;
 }
 
-}  // namespace
+QRect X11WindowFacts::monitorNamed(const QByteArray& name) const {
+  if (!connection_ || name.isEmpty()) return QRect();
+  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
+  if (!randr || !randr->present) return QRect();
+  // Only a name the server knows can name a monitor.
+  const std::uint32_t atom = internAtom(connection_, name.constData(), true);
+  if (atom == 0) return QRect();
+  Reply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
+      connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
+  if (!monitors) return QRect();
+  for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
+       xcb_randr_monitor_info_next(&it)) {
+    if (it.data->name == atom)
+      return QRect(it.data->x, it.data->y, it.data->width, it.data->height);
+  }
+  return QRect();
+}
 
 bool X11WindowFacts::isCovered(std::uint32_t id, const QList<std::uint32_t>& exempt) const {
   if (!connection_ || id == 0) return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QRect>
 
 #include <cstdint>
 
@@ -13,7 +15,16 @@ namespace lullet {
 class X11WindowFacts {
  public:
   // A notice from the X server that may mean a window was put aside.
-  enum class Notice { None, Unmapped, Obscured, Restacked };
+  enum class Notice { None, Unmapped, Obscured, Restacked, Reconfigured };
+
+  // Where a window lies, in root coordinates: its own area, and the outline of the child of the
+  // root window that holds it (the window manager's frame, or the window itself when it is not
+  // framed). Empty when it is not viewable or unknown.
+  struct Place {
+    QRect inside;
+    QRect outline;
+    std::uint32_t topLevel = 0;
+  };
 
   X11WindowFacts();
 
@@ -23,11 +34,26 @@ class X11WindowFacts {
   // list and active window), without dropping what the toolkit asked for there already.
   void listenToStacking();
 
-  // What an xcb event from the toolkit's native event filter says about window `id`.
-  Notice noticeFor(const void* xcbEvent, std::uint32_t id) const;
+  // Asks the server to tell when `frame` (the window manager's frame around one of ours) is
+  // moved or resized. A frame that is gone already is no error.
+  void listenToFrame(std::uint32_t frame);
+
+  // What an xcb event from the toolkit's native event filter says about window `id`, held in the
+  // window manager's frame `frame` (0 when none is known).
+  Notice noticeFor(const void* xcbEvent, std::uint32_t id, std::uint32_t frame = 0) const;
 
   // Whether `id` is mapped and viewable (true when unknown).
   bool isViewable(std::uint32_t id) const;
+
+  Place placeOf(std::uint32_t id) const;
+
+  // Whether the window manager has `id` in the full screen state, as its _NET_WM_STATE says
+  // (true when unknown).
+  bool isFullScreenGranted(std::uint32_t id) const;
+
+  // The area of the monitor the X server calls `name` (as the toolkit names its screens), empty
+  // when there is none.
+  QRect monitorNamed(const QByteArray& name) const;
 
   // Whether a viewable managed window above `id` in the window manager's stacking order overlaps
   // it; the windows in `exempt` (our own boxes) don't count.
@@ -38,6 +64,8 @@ class X11WindowFacts {
   std::uint32_t root_ = 0;
   std::uint32_t stackingAtom_ = 0;
   std::uint32_t activeAtom_ = 0;
+  std::uint32_t stateAtom_ = 0;
+  std::uint32_t fullScreenAtom_ = 0;
 };
 
 }  // namespace lullet
