@@ -17,6 +17,7 @@ target_sources(lullet_platform_core
     ${CMAKE_CURRENT_LIST_DIR}/Numbers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformChoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RestHoldDecision.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RestWindowHold.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RuntimeError.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UnixSocket.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Windows1252.cpp
@@ -35,6 +36,8 @@ target_sources(lullet_platform_core
     ${CMAKE_CURRENT_LIST_DIR}/PlatformChoice.h
     ${CMAKE_CURRENT_LIST_DIR}/RandomSource.h
     ${CMAKE_CURRENT_LIST_DIR}/RestHoldDecision.h
+    ${CMAKE_CURRENT_LIST_DIR}/RestWindowActions.h
+    ${CMAKE_CURRENT_LIST_DIR}/RestWindowHold.h
     ${CMAKE_CURRENT_LIST_DIR}/RuntimeError.h
     ${CMAKE_CURRENT_LIST_DIR}/UnixSocket.h
     ${CMAKE_CURRENT_LIST_DIR}/Windows1252.h

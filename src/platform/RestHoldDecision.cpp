@@ -4,11 +4,40 @@
 
 namespace lullet {
 
-bool RestWindowNeedsRestore(const RestWindowFacts& facts) {
+bool RestWindowCoversMonitor(const RestWindowFacts& facts) {
+  if (facts.inside.isEmpty() || facts.monitor.isEmpty()) return true;
+  return facts.inside.contains(facts.monitor);
+}
+
+RestWindowRestore PlanRestWindowRestore(const RestWindowFacts& facts, bool askedAnewInVain) {
+  RestWindowRestore plan;
+  const bool onScreen = facts.shown && facts.mapped && !facts.minimised;
+  const bool covers = !onScreen || RestWindowCoversMonitor(facts);
+  const bool granted = !onScreen || facts.fullScreenGranted;
+  // Full screen as asked but not as granted: framed, moved, resized, put below a panel, or the
+  // state itself dropped by the window manager.
+  const bool astray = facts.fullScreen && (!covers || !granted);
+  plan.mapAnew = (facts.shown && !facts.mapped) || (astray && askedAnewInVain);
+  plan.askFullScreenAnew = astray && !plan.mapAnew;
+  plan.placeOnMonitor =
+      !covers && !facts.outline.isEmpty() && !facts.monitor.contains(facts.outline.center());
   // A window still on its way to the screen has nothing to put back yet.
-  if (!facts.holding || !facts.shown || facts.mapPending) return false;
-  return facts.minimised || !facts.mapped || !facts.fullScreen || !facts.fillsScreen ||
-         facts.covered;
+  plan.needed = facts.holding && facts.shown && !facts.mapPending &&
+                (facts.minimised || !facts.mapped || !facts.fullScreen || facts.covered ||
+                 !covers || !granted);
+  return plan;
+}
+
+QRect RestWindowNormalPlace(const QRect& monitor) {
+  // The middle three quarters.
+  return monitor.adjusted(monitor.width() / 8, monitor.height() / 8, -monitor.width() / 8,
+                          -monitor.height() / 8);
+}
+
+bool RestWindowMeantForNewMonitor(const QRect& outline, const QRect& meant, const QRect& now) {
+  if (outline.isEmpty() || meant.isEmpty()) return true;
+  const QPoint centre = outline.center();
+  return !(now.contains(centre) && !meant.contains(centre));
 }
 
 std::int64_t RestHoldPacer::delayForNotice(std::int64_t nowMs) const {

@@ -1,23 +1,65 @@
 #pragma once
 
+#include <QRect>
+
 #include <cstdint>
 
 namespace lullet {
 
 // What is known about a rest window at one moment, for deciding whether it must be put back.
+// Places are in the X server's pixels (device pixels: under a scale factor Qt's logical pixels
+// differ), empty when unknown (off X11, or the window is not on the screen).
 struct RestWindowFacts {
-  bool holding = false;     // the rest may not be left (a protected rest)
-  bool shown = false;       // the program shows the window
-  bool minimised = false;   // the window manager has iconified it
-  bool mapped = true;       // it is mapped on the screen (false after another client unmapped it)
-  bool fullScreen = true;   // it is in the full screen state
-  bool covered = false;     // a window that is not one of our own boxes lies above it
+  bool holding = false;    // the rest may not be left (a protected rest)
+  bool shown = false;      // the program shows the window
+  bool minimised = false;  // the window manager has iconified it
+  bool mapped = true;      // it is mapped on the screen (false after another client unmapped it)
+  bool fullScreen = true;  // the toolkit has it in the full screen state
+  bool fullScreenGranted = true;  // the window manager has it in that state too (when known)
+  bool covered = false;           // a window that is not one of our own boxes lies above it
   bool mapPending = false;  // shown a moment ago and not yet mapped: the window manager is slow
-  bool fillsScreen = true;  // its inside is its screen's whole area (full screen as granted)
+  bool ownBoxOpen = false;  // one of our own boxes (the close guard's) is open above it
+  QRect inside;             // the window's own area, in root coordinates
+  QRect outline;            // the outline of what holds it: the window manager's frame, or itself
+  QRect monitor;            // the monitor the window is meant to cover
 };
 
+// How a rest window is put back. Whatever else, it is then shown full screen, raised and given
+// the focus (or our own box above it is).
+struct RestWindowRestore {
+  bool needed = false;             // something is wrong: put it back now
+  bool mapAnew = false;            // hide it first, to be mapped anew with its states set
+  bool askFullScreenAnew = false;  // leave full screen and ask again: a window manager only
+                                   // answers a change of state
+  bool placeOnMonitor = false;     // place it on its monitor first (lying elsewhere): a window
+                                   // manager makes a window full screen where it lies
+};
+
+// Whether the window covers its whole monitor, as far as is known (true when either is unknown).
+// A frame around a window that covers it lies off the monitor and does no harm.
+bool RestWindowCoversMonitor(const RestWindowFacts& facts);
+
+// Whether and how the window must be put back now. `askedAnewInVain`: the last restore asked for
+// full screen anew and the window is still not in it as it should be; it is then mapped anew
+// instead (fluxbox may keep a window's title bar in its full screen frame, 19 px down, whatever
+// it is asked).
+RestWindowRestore PlanRestWindowRestore(const RestWindowFacts& facts, bool askedAnewInVain = false);
+
 // Whether the window must be shown full screen and on top again now.
-bool RestWindowNeedsRestore(const RestWindowFacts& facts);
+inline bool RestWindowNeedsRestore(const RestWindowFacts& facts) {
+  return PlanRestWindowRestore(facts).needed;
+}
+
+// Where on `monitor` a held window lies when it is not full screen, the place a window manager
+// gives it back when it leaves full screen: inside the monitor, never all of it (asked for full
+// screen anew, fluxbox keeps the title bar of a window as large as its monitor in the full
+// screen frame, 19 px down).
+QRect RestWindowNormalPlace(const QRect& monitor);
+
+// Whether a held window whose toolkit now names another monitor (`now`) is meant for that one
+// rather than for `meant`: not when the window itself, at `outline`, was moved there (the toolkit
+// follows the window manager), as that is what the hold puts right.
+bool RestWindowMeantForNewMonitor(const QRect& outline, const QRect& meant, const QRect& now);
 
 // When to look at a held window again, so that it comes back at once without fighting a window
 // manager that keeps undoing it: a notice is looked at after a short settle (several notices of

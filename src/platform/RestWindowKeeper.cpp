@@ -4,8 +4,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QScreen>
-#include <QWindow>
+#include <QGuiApplication>
 
 namespace lullet {
 
@@ -14,12 +13,9 @@ namespace {
 // How long a shown window may take to be mapped before it counts as unmapped: a window manager
 // that reparents and animates (mutter) maps a window some time after the program asked.
 constexpr qint64 kMapGraceMs = 1000;
-constexpr qint64 kMapPollMs = 50;
 
 // The program's own boxes may lie above a held window: the modal ones (the close guard's "must
 // wait" box) and those that belong to it.
-QWidget* openOwnBox() { return QApplication::activeModalWidget(); }
-
 QList<std::uint32_t> ownBoxIds(const QWidget& window) {
   QList<std::uint32_t> ids;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -33,14 +29,25 @@ QList<std::uint32_t> ownBoxIds(const QWidget& window) {
   return ids;
 }
 
+// A screen's area in the X server's pixels as the toolkit has it: it keeps the top left corner
+// in those pixels and scales the size (so this may be a pixel off under a fractional scale).
+QRect scaledGeometry(const QScreen& screen) {
+  const QRect area = screen.geometry();
+  return QRect(area.topLeft(), (QSizeF(area.size()) * screen.devicePixelRatio()).toSize());
+}
+
 }  // namespace
 
 RestWindowKeeper::RestWindowKeeper(QWidget& window, std::function<bool()> holding)
-    : window_(window), holding_(std::move(holding)) {
+    : window_(window),
+      holding_(std::move(holding)),
+      actions_(window, [this] { return meantScreen(); }),
+      hold_(actions_) {
   clock_.start();
   lookTimer_.setSingleShot(true);
   connect(&lookTimer_, &QTimer::timeout, this, [this] { look(); });
   window_.installEventFilter(this);
+  followScreens();
 }
 
 RestWindowKeeper::~RestWindowKeeper() {
@@ -70,15 +77,15 @@ void RestWindowKeeper::refresh() {
     QCoreApplication::instance()->installNativeEventFilter(this);
     filtering_ = true;
   }
+  followScreens();
+  meantFor_ = window_.screen();
   // Set before the window shows (a change of flags hides a shown window), so that the window
   // manager maps it straight into its place above the others and the docks.
   const bool shown = window_.isVisible();
-  // A window manager may refuse full screen to a window of fixed size (mutter does).
-  window_.setMinimumSize(0, 0);
-  window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  keepFullScreenSize();
   window_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
-  if (shown) restore(facts());
+  if (shown) hold_.putInPlace(facts());
 }
 
 RestWindowFacts RestWindowKeeper::facts() const {
@@ -87,23 +94,94 @@ RestWindowFacts RestWindowKeeper::facts() const {
   facts.shown = window_.isVisible();
   facts.minimised = window_.isMinimized();
   facts.fullScreen = window_.isFullScreen();
-  // A window manager may keep the state it was asked for yet frame the window (fluxbox, for a
-  // window mapped anew after another client destroyed the old one).
-  const QWindow* handle = window_.windowHandle();
-  if (x11_.isListening() && handle && handle->screen() && facts.shown && !facts.minimised)
-    facts.fillsScreen = window_.geometry() == handle->screen()->geometry();
+  facts.ownBoxOpen = RestWindowQtActions::openOwnBox() != nullptr;
   const auto id = static_cast<std::uint32_t>(window_.internalWinId());
   facts.mapped = x11_.isViewable(id);
   if (facts.mapped) seenMapped_ = true;
   facts.mapPending =
       facts.shown && !facts.mapped && !seenMapped_ && clock_.elapsed() - shownAtMs_ < kMapGraceMs;
   facts.covered = facts.mapped && x11_.isCovered(id, ownBoxIds(window_));
+  if (facts.shown && facts.mapped && !facts.minimised) {
+    // Where the X server has it, not where the toolkit thinks it is: the toolkit may lag behind
+    // the window manager, or take a frame for the window's own place.
+    const X11WindowFacts::Place place = x11_.placeOf(id);
+    facts.inside = place.inside;
+    facts.outline = place.outline;
+    facts.monitor = monitorOf(meantScreen());
+    facts.fullScreenGranted = x11_.isFullScreenGranted(id);
+  }
   return facts;
+}
+
+QScreen* RestWindowKeeper::meantScreen() const {
+  if (meantFor_ && QGuiApplication::screens().contains(meantFor_.data())) return meantFor_;
+  return window_.screen();
+}
+
+QRect RestWindowKeeper::monitorOf(QScreen* screen) const {
+  if (!screen || !x11_.isListening()) return QRect();
+  // The monitor as the X server has it, to the pixel; the toolkit's screen scaled if it has none
+  // of that name.
+  const QRect monitor = x11_.monitorNamed(screen->name().toUtf8());
+  return monitor.isEmpty() ? scaledGeometry(*screen) : monitor;
+}
+
+void RestWindowKeeper::followScreens() {
+  QWindow* handle = window_.windowHandle();
+  if (!handle || handle == followed_) return;
+  // A window made anew (after another client destroyed the old one) has a new handle.
+  followed_ = handle;
+  connect(handle, &QWindow::screenChanged, this, &RestWindowKeeper::screenChanged);
+}
+
+void RestWindowKeeper::screenChanged(QScreen* screen) {
+  // The program moves the window to another screen before it places it there; the toolkit
+  // follows the window when the window manager (or another client) moved it, and then the
+  // screen it was meant for is kept, to put it back there.
+  const bool meantGone = !meantFor_ || !QGuiApplication::screens().contains(meantFor_.data());
+  if (!held_ || meantGone || !screen || !window_.isVisible()) {
+    meantFor_ = screen;
+    return;
+  }
+  const auto id = static_cast<std::uint32_t>(window_.internalWinId());
+  if (RestWindowMeantForNewMonitor(x11_.placeOf(id).outline, monitorOf(meantFor_),
+                                   monitorOf(screen)))
+    meantFor_ = screen;
+}
+
+void RestWindowKeeper::keepFullScreenSize() {
+  // A window manager may refuse full screen to a window of fixed size (mutter does).
+  window_.setMinimumSize(0, 0);
+  window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void RestWindowKeeper::prepareToMap() {
+  // The show event comes before the window is mapped: a window shown anew (after another client
+  // destroyed the old one) is mapped full screen straight away.
+  keepFullScreenSize();
+  if (!window_.isFullScreen())
+    window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+  // The size the window manager keeps for it outside full screen: not the whole monitor's, as the
+  // program sized it. Only the size: under a scale factor, a full screen window also moved before
+  // it was mapped came out 32767 pixels wide and high on fluxbox.
+  const QScreen* screen = meantScreen();
+  if (!x11_.isListening() || !screen) return;
+  const QSize size = RestWindowNormalPlace(screen->geometry()).size();
+  if (window_.size() != size) window_.resize(size);
+}
+
+void RestWindowKeeper::listenToFrame() {
+  const auto id = static_cast<std::uint32_t>(window_.internalWinId());
+  if (!x11_.isListening() || id == 0) return;
+  const std::uint32_t top = x11_.placeOf(id).topLevel;
+  if (top == 0 || top == frame_) return;
+  frame_ = top == id ? 0 : top;
+  x11_.listenToFrame(frame_);
 }
 
 void RestWindowKeeper::noticed() {
   if (!held_ || !holds()) return;
-  lookAgainIn(pacer_.delayForNotice(clock_.elapsed()));
+  lookAgainIn(hold_.delayForNotice(clock_.elapsed()));
 }
 
 void RestWindowKeeper::lookAgainIn(qint64 delayMs) {
@@ -114,47 +192,27 @@ void RestWindowKeeper::lookAgainIn(qint64 delayMs) {
 
 void RestWindowKeeper::look() {
   if (!held_) return;
-  const RestWindowFacts now = facts();
-  if (now.mapPending) {
-    lookAgainIn(kMapPollMs);
-    return;
-  }
-  if (!RestWindowNeedsRestore(now)) {
-    pacer_.settled();
-    return;
-  }
-  restore(now);
-  lookAgainIn(pacer_.restored(clock_.elapsed()));
-}
-
-void RestWindowKeeper::restore(const RestWindowFacts& facts) {
-  if (facts.shown && !facts.mapped) {
-    // Another client unmapped the window and the window manager let go of it; the toolkit still
-    // takes it for shown. Hidden and shown again, it is mapped anew with its states set.
-    window_.hide();
-  }
-  if (facts.fullScreen && !facts.fillsScreen) {
-    // Asked for anew: the window manager only answers a change of state.
-    window_.setWindowState(window_.windowState() & ~Qt::WindowFullScreen);
-  }
-  window_.showFullScreen();
-  window_.raise();
-  if (QWidget* box = openOwnBox()) {
-    // The close guard's box stays usable above the rest screen, with the focus.
-    box->raise();
-    box->activateWindow();
-  } else {
-    window_.activateWindow();
-  }
+  listenToFrame();
+  if (const auto next = hold_.look(facts(), clock_.elapsed())) lookAgainIn(*next);
 }
 
 bool RestWindowKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched != &window_ && held_) keepAbove(watched);
   if (watched == &window_) {
     switch (event->type()) {
+      case QEvent::WinIdChange:
+        followScreens();
+        break;
       case QEvent::Show:
+        // Placed by the program before it shows: that is the screen it is meant for.
+        followScreens();
+        meantFor_ = window_.screen();
         seenMapped_ = false;
         shownAtMs_ = clock_.elapsed();
+        if (held_) prepareToMap();
+        // A window shown anew is looked at once mapped: a window manager may map it elsewhere
+        // than it keeps a full screen window.
+        noticed();
         break;
       case QEvent::WindowStateChange:
       case QEvent::WindowDeactivate:
@@ -182,7 +240,7 @@ bool RestWindowKeeper::nativeEventFilter(const QByteArray& eventType, void* mess
                                          qintptr* /*result*/) {
   if (!held_ || eventType != QByteArrayLiteral("xcb_generic_event_t")) return false;
   const auto id = static_cast<std::uint32_t>(window_.internalWinId());
-  if (x11_.noticeFor(message, id) != X11WindowFacts::Notice::None) {
+  if (x11_.noticeFor(message, id, frame_) != X11WindowFacts::Notice::None) {
     // Looked at from the event loop, after the toolkit has taken in the same event.
     QMetaObject::invokeMethod(
         this, [this] { noticed(); }, Qt::QueuedConnection);

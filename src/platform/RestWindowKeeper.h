@@ -1,14 +1,20 @@
 #pragma once
 
 #include "platform/RestHoldDecision.h"
+#include "platform/RestWindowHold.h"
+#include "platform/RestWindowQtActions.h"
 #include "platform/X11WindowFacts.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <cstdint>
 #include <functional>
 
 namespace lullet {
@@ -24,6 +30,11 @@ namespace lullet {
 // the pointer, which would lock the user out should the program hang. Our own message boxes (the
 // close guard's) stay above it and keep the focus. On Wayland the window is full screen, but the
 // compositor alone decides the stacking: there is no way to ask for more.
+//
+// On X11 it checks where the window really is, as the X server has it, against the monitor the
+// window is meant for (the screen the program put it on): a window manager may keep the full
+// screen state yet frame, move or resize the window. What to do is decided by RestWindowHold;
+// this class reads the facts and does it to the widget.
 class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
   Q_OBJECT
 
@@ -48,13 +59,21 @@ class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
   void noticed();
   void lookAgainIn(qint64 delayMs);
   void look();
-  void restore(const RestWindowFacts& facts);
   void keepAbove(QObject* shown);
+  // The screen the window is meant to cover, and its monitor in the X server's pixels.
+  QScreen* meantScreen() const;
+  QRect monitorOf(QScreen* screen) const;
+  void followScreens();
+  void screenChanged(QScreen* screen);
+  void listenToFrame();
+  void keepFullScreenSize();
+  void prepareToMap();
 
   QWidget& window_;
   std::function<bool()> holding_;
   X11WindowFacts x11_;
-  RestHoldPacer pacer_;
+  RestWindowQtActions actions_;
+  RestWindowHold hold_;
   QElapsedTimer clock_;
   QTimer lookTimer_;
   // Since the window's last show: whether it has been seen mapped, and when the show was.
@@ -62,6 +81,9 @@ class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
   qint64 shownAtMs_ = 0;
   bool held_ = false;
   bool filtering_ = false;
+  QPointer<QScreen> meantFor_;
+  QPointer<QWindow> followed_;
+  std::uint32_t frame_ = 0;
 };
 
 }  // namespace lullet

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/RestWindowActions.h"
+
+#include <functional>
+
+class QScreen;
+class QWidget;
+
+namespace lullet {
+
+// The rest window's actions done to the widget through the toolkit. `screen` names the screen
+// the window is meant for, in whose pixels a place on it is given.
+class RestWindowQtActions : public RestWindowActions {
+ public:
+  RestWindowQtActions(QWidget& window, std::function<QScreen*()> screen)
+      : window_(window), screen_(std::move(screen)) {}
+
+  void hide() override;
+  void leaveFullScreen() override;
+  void placeOn(const QRect& place) override;
+  void showFullScreen() override;
+  void raise() override;
+  void activate() override;
+  void raiseOwnBox() override;
+  void activateOwnBox() override;
+
+  // The program's own box open above the rest window, if any.
+  static QWidget* openOwnBox();
+
+ private:
+  QWidget& window_;
+  std::function<QScreen*()> screen_;
+};
+
+}  // namespace lullet
