@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# A protected rest's window that another client moves or resizes (wmctrl -e: a request to the
+# window manager) is back within a second, covering its whole monitor again. On fluxbox, which
+# grants the request and keeps the window in the full screen state: moved and shrunk, moved 19 px
+# down, one pixel short. On openbox with two monitors, which keeps a full screen window in place
+# on its monitor but makes it full screen on the other one when moved there: back on its own.
+# The screen then looks exactly as it did when the rest began. On fluxbox also under a scale
+# factor of 1.5. The rests (two minutes after one of work) run on a faster clock, a minute
+# lasting 24 s.
+set -euo pipefail
+# shellcheck source=tests/desktop/journey-lib.sh
+source "$(dirname "$0")/../journey-lib.sh"
+# shellcheck source=tests/desktop/monitors-lib.sh
+source "$(dirname "$0")/../monitors-lib.sh"
+
+need_tools wmctrl openbox Xvfb xrandr
+
+# Whether the screen looks exactly as in the screenshot FILE.
+screen_is() {  # FILE
+  harness_screenshot "$ARTIFACTS/now.png" >/dev/null 2>&1 || return 1
+  [[ $(/usr/bin/compare -metric AE "$ARTIFACTS/now.png" "$1" null: 2>&1) == 0 ]]
+}
+
+# Whether the rest window ID's frame is exactly WxH+X+Y and it is in the full screen state.
+in_place() {  # ID WxH+X+Y
+  frame_is "$1" "$2" && wm_state_has "$1" _NET_WM_STATE_FULLSCREEN
+}
+
+# Asks the window manager to move and size rest window ID to GEOMETRY (X,Y,W,H); fails naming
+# WHAT unless within a second it is back at WxH+X+Y, full screen, and the screen then looks
+# exactly as it did when the rest began (rest.png).
+moved_and_back() {  # ID GEOMETRY WxH+X+Y WHAT
+  local start ms shot=$ARTIFACTS/not-covered-${4// /-}.png
+  start=$(date +%s%N)
+  wmctrl -i -r "$1" -e "0,$2"
+  harness_poll 3 in_place "$1" "$3" || fail "after $4 the rest window is not back at $3:
+$(frame_of "$1"), $(xprop -id "$1" _NET_WM_STATE _NET_FRAME_EXTENTS)"
+  ms=$((($(date +%s%N) - start) / 1000000))
+  echo "$4: back in ${ms} ms"
+  ((ms <= 1000)) || fail "after $4 the rest window took ${ms} ms to come back"
+  if ! harness_poll 2 screen_is "$ARTIFACTS/rest.png"; then
+    cp "$ARTIFACTS/now.png" "$shot" 2>/dev/null || true
+    fail "after $4 the screen does not show the rest screen alone, as it did ($shot)"
+  fi
+}
+
+# On fluxbox, the program under QT_SCALE_FACTOR SCALE (its logical pixels then differ from the
+# screen's): a protected rest covers the screen and comes back when moved or resized.
+on_fluxbox() {  # SCALE
+  local saver
+  step "fluxbox at scale $1: a protected rest covers the screen"
+  write_options True "pw" 2 1
+  QT_SCALE_FACTOR=$1 start_lullet
+  main_window 10 >/dev/null || fail "the settings window did not open"
+  saver=$(harness_wait_window "$REST_TITLE" $(($(clock_secs 61) + 10))) || fail "no rest came"
+  harness_poll 5 frame_is "$saver" 1280x1024+0+0 || fail "the rest screen does not cover the screen"
+  settled_screenshot "$ARTIFACTS/rest.png"
+  # The toolbar's corner shows the rest screen, not the desktop.
+  [[ $(pixel "$ARTIFACTS/rest.png" 5 1020) != "$(pixel "$ARTIFACTS/desktop.png" 5 1020)" ]] ||
+    fail "the toolbar shows over the rest screen"
+
+  step "fluxbox at scale $1: moved and resized, it comes back"
+  moved_and_back "$saver" 100,100,300,300 1280x1024+0+0 "a move to 100,100 300x300"
+  moved_and_back "$saver" 0,19,1280,1024 1280x1024+0+0 "a move 19 px down"
+  moved_and_back "$saver" 0,0,1279,1024 1280x1024+0+0 "a resize one pixel short"
+  harness_kill_pid "$LULLET_PID"
+}
+
+fast_clock 400
+settled_screenshot "$ARTIFACTS/desktop.png"
+on_fluxbox 1
+on_fluxbox 1.5
+
+step "openbox: a protected rest covers both monitors"
+start_monitor_display 3200x1080
+set_monitor L 1920x1080+0+0 primary
+set_monitor R 1280x1024+1920+0
+start_monitor_openbox
+write_options True "pw" 2 1
+start_lullet
+main_window 10 >/dev/null || fail "the settings window did not open"
+harness_wait_window "$REST_TITLE" $(($(clock_secs 61) + 10)) >/dev/null || fail "no rest came"
+wait_rest_held_on $'1280x1024+1920+0\n1920x1080+0+0' "the start of the rest"
+settled_screenshot "$ARTIFACTS/rest.png"
+left=
+right=
+for id in $(rest_windows); do
+  if [[ $(frame_of "$id") == 1920x1080+0+0 ]]; then left=$id; else right=$id; fi
+done
+
+step "openbox: moved on its monitor or onto the other one, each comes back to its own"
+moved_and_back "$left" 0,19,1920,1080 1920x1080+0+0 "a move of the left one 19 px down"
+moved_and_back "$right" 2020,100,300,300 1280x1024+1920+0 "a move to 2020,100 300x300"
+moved_and_back "$right" 100,100,800,600 1280x1024+1920+0 "a move onto the left monitor"
+wait_rest_held_on $'1280x1024+1920+0\n1920x1080+0+0' "the moves"
+
+harness_alive "$LULLET_PID" || fail "the program ended"
