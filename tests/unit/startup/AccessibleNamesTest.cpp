@@ -9,6 +9,7 @@
 #include "support/RecordingMedia.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
+#include "support/TwoMonitors.h"
 #include "unit/tray/RecordingShell.h"
 
 #include <QAccessible>
@@ -256,20 +257,6 @@ class AccessibleNamesTest : public QObject {
   }
 };
 
-// Two monitors side by side, from the offscreen platform's configuration file, so that a rest
-// screen has a window on the second one too.
-int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  const QString config = dir.filePath(QStringLiteral("screens.json"));
-  QFile file(config);
-  if (!file.open(QIODevice::WriteOnly)) return 1;
-  file.write(R"({"screens": [
-    {"name": "L", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96},
-    {"name": "R", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96}]})");
-  file.close();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-  QApplication app(argc, argv);
-  AccessibleNamesTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+// On two monitors, so that a rest screen has a window on the second one too.
+int main(int argc, char** argv) { return test::RunOnTwoMonitors<AccessibleNamesTest>(argc, argv); }
 #include "AccessibleNamesTest.moc"
