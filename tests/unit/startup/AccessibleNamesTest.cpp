@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lullet;
