@@ -13,9 +13,10 @@ source "$(dirname "$0")/../monitors-lib.sh"
 need_tools openbox Xvfb xrandr
 
 # Takes screenshots into FILE until one shows the rest windows' plain COLOUR at each X,Y given;
-# fails otherwise.
+# fails otherwise. Generous: on a loaded machine a screenshot of this wide screen alone takes
+# seconds, and the program repaints a grown window only when it gets its turn.
 covered_at() {  # FILE COLOUR X,Y...
-  harness_poll 5 rest_shows "$@" || fail "${1##*/}: $wrong"
+  harness_poll 15 rest_shows "$@" || fail "${1##*/}: $wrong"
 }
 
 step "a desktop of two monitors under openbox"
@@ -25,10 +26,10 @@ set_monitor R 1280x1024+1920+0
 start_monitor_openbox
 harness_screenshot "$ARTIFACTS/desktop.png"
 
-# A clock minute of 6 s: the rest comes after one of them, and four of them outlast the checks of
+# A clock minute of 6 s: the rest comes after one of them, and six of them outlast the checks of
 # the rest on a loaded machine.
 fast_clock 100
-rest_minutes=4
+rest_minutes=6
 write_options True "" "$rest_minutes" 1
 start_lullet
 main=$(main_window 10) || fail "the settings window did not open"
