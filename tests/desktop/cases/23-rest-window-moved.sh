@@ -47,7 +47,10 @@ moved_and_back() {  # ID GEOMETRY WxH+X+Y WHAT
 $(frame_of "$1"), $(xprop -id "$1" _NET_WM_STATE _NET_FRAME_EXTENTS)"
   ms=$((($(date +%s%N) - start) / 1000000))
   echo "$4: back in ${ms} ms"
-  if ! harness_poll 2 screen_is "$ARTIFACTS/rest.png"; then
+  # Generous: a window the keeper had to map anew (its fallback when asking again did not help)
+  # is repainted only when the program gets its turn, and a screenshot of this screen alone takes
+  # a second on a loaded machine.
+  if ! harness_poll 10 screen_is "$ARTIFACTS/rest.png"; then
     cp "$ARTIFACTS/now.png" "$shot" 2>/dev/null || true
     fail "after $4 the screen does not show the rest screen alone, as it did ($shot)"
   fi
@@ -99,11 +102,23 @@ main_window 10 >/dev/null || fail "the settings window did not open"
 harness_wait_window "$REST_TITLE" $(($(clock_secs 61) + 10)) >/dev/null || fail "no rest came"
 wait_rest_held_on $'1280x1024+1920+0\n1920x1080+0+0' "the start of the rest"
 settled_screenshot "$ARTIFACTS/rest.png"
+# The two rest windows by their monitors. Until the keeper is done with its first corrections a
+# window may be mapped anew for a moment: both are looked for until both are there.
+find_left_and_right() {
+  local id
+  left='' right=''
+  for id in $(rest_windows); do
+    case $(frame_of "$id") in
+      1920x1080+0+0) left=$id ;;
+      1280x1024+1920+0) right=$id ;;
+    esac
+  done
+  [[ -n $left && -n $right ]]
+}
 left=
 right=
-for id in $(rest_windows); do
-  if [[ $(frame_of "$id") == 1920x1080+0+0 ]]; then left=$id; else right=$id; fi
-done
+harness_poll 10 find_left_and_right ||
+  fail "the rest windows are not both on their monitors: ${left:-no left}, ${right:-no right}"
 
 step "openbox: moved on its monitor or onto the other one, each comes back to its own"
 moved_and_back "$left" 0,19,1920,1080 1920x1080+0+0 "a move of the left one 19 px down"
