@@ -41,8 +41,7 @@ QRect scaledGeometry(const QScreen& screen) {
 RestWindowKeeper::RestWindowKeeper(QWidget& window, std::function<bool()> holding)
     : window_(window),
       holding_(std::move(holding)),
-      actions_(
-          window, [this] { return meantScreen(); }, x11_),
+      actions_(window, [this] { return meantScreen(); }),
       hold_(actions_) {
   clock_.start();
   lookTimer_.setSingleShot(true);
@@ -109,9 +108,7 @@ RestWindowFacts RestWindowKeeper::facts() const {
     facts.inside = place.inside;
     facts.outline = place.outline;
     facts.monitor = monitorOf(meantScreen());
-    const X11WindowFacts::WmStates states = x11_.wmStatesOf(id);
-    facts.fullScreenGranted = states.fullScreen;
-    facts.keptBelow = states.below;
+    facts.fullScreenGranted = x11_.isFullScreenGranted(id);
   }
   return facts;
 }

@@ -1,7 +1,5 @@
 #include "platform/RestWindowQtActions.h"
 
-#include "platform/X11WindowFacts.h"
-
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
@@ -31,12 +29,6 @@ void RestWindowQtActions::placeOn(const QRect& place) {
 }
 
 void RestWindowQtActions::showFullScreen() { window_.showFullScreen(); }
-
-void RestWindowQtActions::keepAbove() {
-  // The toolkit sends the above state only when its flag changes, and changing it hides the
-  // window: asked of the window manager directly.
-  x11_.keepAbove(static_cast<std::uint32_t>(window_.internalWinId()));
-}
 
 void RestWindowQtActions::raise() { window_.raise(); }
 

@@ -4,8 +4,7 @@
 # grants the request and keeps the window in the full screen state: moved and shrunk, moved 19 px
 # down, one pixel short. On openbox with two monitors, which keeps a full screen window in place
 # on its monitor but makes it full screen on the other one when moved there: back on its own.
-# The screen then looks as it did when the rest began. Put below others (wmctrl -b add,below) on
-# fluxbox, it is above them again, the toolbar under it. On fluxbox also under a scale
+# The screen then looks as it did when the rest began. On fluxbox also under a scale
 # factor of 1.5. The rests (two minutes after one of work) run on a faster clock, a minute
 # lasting 24 s.
 set -euo pipefail
@@ -29,11 +28,6 @@ screen_is() {  # FILE
 # Whether the rest window ID's frame is exactly WxH+X+Y and it is in the full screen state.
 in_place() {  # ID WxH+X+Y
   frame_is "$1" "$2" && wm_state_has "$1" _NET_WM_STATE_FULLSCREEN
-}
-
-# Whether rest window ID is out of the window manager's below state and in its above state.
-kept_above() {  # ID
-  ! wm_state_has "$1" _NET_WM_STATE_BELOW && wm_state_has "$1" _NET_WM_STATE_ABOVE
 }
 
 # Asks the window manager to move and size rest window ID to GEOMETRY (X,Y,W,H); fails naming
@@ -75,14 +69,6 @@ on_fluxbox() {  # SCALE
   moved_and_back "$saver" 100,100,300,300 1280x1024+0+0 "a move to 100,100 300x300"
   moved_and_back "$saver" 0,19,1280,1024 1280x1024+0+0 "a move 19 px down"
   moved_and_back "$saver" 0,0,1279,1024 1280x1024+0+0 "a resize one pixel short"
-
-  step "fluxbox at scale $1: put below the toolbar, it comes back above"
-  wmctrl -i -r "$saver" -b add,below
-  harness_poll 6 kept_above "$saver" || fail "put below, the rest window stays below:
-$(xprop -id "$saver" _NET_WM_STATE)"
-  if ! harness_poll 3 screen_is "$ARTIFACTS/rest.png"; then
-    fail "put below, the screen does not show the rest screen alone, as it did"
-  fi
   harness_kill_pid "$LULLET_PID"
 }
 
