@@ -18,6 +18,21 @@ tooltip_window() {  # [TIMEOUT]
   done
 }
 
+# Rests the pointer on tray icon ICON until its tooltip shows, for up to SECS (default 15); prints
+# the tooltip's id. The pointer comes anew each few seconds, from beside the icon to its middle,
+# read anew each time: a tray still laying out may move the icon, and a loaded program may miss
+# the first hover.
+hover_tooltip() {  # ICON [SECS]
+  local end=$((SECONDS + ${2:-15})) ix iy
+  while :; do
+    if read -r ix iy < <(window_centre "$1"); then
+      xdotool mousemove "$((ix + 40))" "$((iy - 40))" mousemove "$ix" "$iy"
+      tooltip_window 3 && return 0
+    fi
+    ((SECONDS <= end)) || return 1
+  done
+}
+
 # Qt's menu of the tray icon: a viewable override-redirect window of ours, taller than a tooltip.
 # Prints its id; false when none shows within TIMEOUT seconds.
 tray_menu_window() {  # [TIMEOUT]

@@ -17,9 +17,8 @@ main=$(main_window 10) || fail "the settings window did not open"
 xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the settings window has a taskbar entry"
 
 step "the tooltip on screen counts down while the pointer rests on the icon"
+tip=$(hover_tooltip "$icon") || fail "no tooltip appeared over the icon"
 read -r ix iy < <(window_centre "$icon")
-xdotool mousemove "$ix" "$iy"
-tip=$(tooltip_window 5) || fail "no tooltip appeared over the icon"
 # The pointer stays where it is: Qt itself shows a fresh tooltip only after the pointer moves.
 texts=()
 text=

@@ -44,9 +44,8 @@ icon=$(tray_icon 10) || fail "no icon in the tray that started later"
 settled_screenshot "$ARTIFACTS/tray-later.png"
 
 step "the tooltip counts down"
+tip=$(hover_tooltip "$icon") || fail "no tooltip over the icon"
 read -r ix iy < <(window_centre "$icon")
-xdotool mousemove "$ix" "$iy"
-tip=$(tooltip_window 5) || fail "no tooltip over the icon"
 first=$(tooltip_text "$tip" "$ARTIFACTS/tooltip-1.png") || fail "the tooltip went away"
 tooltip_changes "$tip" "$ARTIFACTS/tooltip-2.png" "$first" 8 || true
 second=$text
