@@ -19,12 +19,13 @@ RestWindowRestore PlanRestWindowRestore(const RestWindowFacts& facts, bool asked
   const bool astray = facts.fullScreen && (!covers || !granted);
   plan.mapAnew = (facts.shown && !facts.mapped) || (astray && askedAnewInVain);
   plan.askFullScreenAnew = astray && !plan.mapAnew;
+  plan.keepAbove = onScreen && facts.keptBelow;
   plan.placeOnMonitor =
       !covers && !facts.outline.isEmpty() && !facts.monitor.contains(facts.outline.center());
   // A window still on its way to the screen has nothing to put back yet.
   plan.needed = facts.holding && facts.shown && !facts.mapPending &&
                 (facts.minimised || !facts.mapped || !facts.fullScreen || facts.covered ||
-                 !covers || !granted);
+                 !covers || !granted || plan.keepAbove);
   return plan;
 }
 

@@ -16,6 +16,7 @@ struct RestWindowFacts {
   bool mapped = true;      // it is mapped on the screen (false after another client unmapped it)
   bool fullScreen = true;  // the toolkit has it in the full screen state
   bool fullScreenGranted = true;  // the window manager has it in that state too (when known)
+  bool keptBelow = false;         // the window manager keeps it below others (asked by a client)
   bool covered = false;           // a window that is not one of our own boxes lies above it
   bool mapPending = false;  // shown a moment ago and not yet mapped: the window manager is slow
   bool ownBoxOpen = false;  // one of our own boxes (the close guard's) is open above it
@@ -33,6 +34,8 @@ struct RestWindowRestore {
                                    // answers a change of state
   bool placeOnMonitor = false;     // place it on its monitor first (lying elsewhere): a window
                                    // manager makes a window full screen where it lies
+  bool keepAbove = false;  // out of the below state and into the above one again: a window kept
+                           // below stays under the docks and panels however often it is raised
 };
 
 // Whether the window covers its whole monitor, as far as is known (true when either is unknown).

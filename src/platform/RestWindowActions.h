@@ -17,6 +17,8 @@ class RestWindowActions {
   // Moved and sized to `place`, in the X server's pixels.
   virtual void placeOn(const QRect& place) = 0;
   virtual void showFullScreen() = 0;
+  // Out of the window manager's below state, into its above state (as when it was shown).
+  virtual void keepAbove() = 0;
   virtual void raise() = 0;
   virtual void activate() = 0;
   // Our own box that is open above the window (the close guard's): raised, and given the focus.

@@ -41,7 +41,8 @@ QRect scaledGeometry(const QScreen& screen) {
 RestWindowKeeper::RestWindowKeeper(QWidget& window, std::function<bool()> holding)
     : window_(window),
       holding_(std::move(holding)),
-      actions_(window, [this] { return meantScreen(); }),
+      actions_(
+          window, [this] { return meantScreen(); }, x11_),
       hold_(actions_) {
   clock_.start();
   lookTimer_.setSingleShot(true);
@@ -108,7 +109,9 @@ RestWindowFacts RestWindowKeeper::facts() const {
     facts.inside = place.inside;
     facts.outline = place.outline;
     facts.monitor = monitorOf(meantScreen());
-    facts.fullScreenGranted = x11_.isFullScreenGranted(id);
+    const X11WindowFacts::WmStates states = x11_.wmStatesOf(id);
+    facts.fullScreenGranted = states.fullScreen;
+    facts.keptBelow = states.below;
   }
   return facts;
 }

@@ -1,5 +1,7 @@
 #include "platform/RestWindowQtActions.h"
 
+#include "platform/X11WindowFacts.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
@@ -29,6 +31,12 @@ void RestWindowQtActions::placeOn(const QRect& place) {
 }
 
 void RestWindowQtActions::showFullScreen() { window_.showFullScreen(); }
+
+void RestWindowQtActions::keepAbove() {
+  // The toolkit sends the above state only when its flag changes, and changing it hides the
+  // window: asked of the window manager directly.
+  x11_.keepAbove(static_cast<std::uint32_t>(window_.internalWinId()));
+}
 
 void RestWindowQtActions::raise() { window_.raise(); }
 

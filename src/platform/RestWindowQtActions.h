@@ -9,17 +9,21 @@ class QWidget;
 
 namespace lullet {
 
+class X11WindowFacts;
+
 // The rest window's actions done to the widget through the toolkit. `screen` names the screen
-// the window is meant for, in whose pixels a place on it is given.
+// the window is meant for, in whose pixels a place on it is given; `x11` asks the window manager
+// for what the toolkit has no call for.
 class RestWindowQtActions : public RestWindowActions {
  public:
-  RestWindowQtActions(QWidget& window, std::function<QScreen*()> screen)
-      : window_(window), screen_(std::move(screen)) {}
+  RestWindowQtActions(QWidget& window, std::function<QScreen*()> screen, const X11WindowFacts& x11)
+      : window_(window), screen_(std::move(screen)), x11_(x11) {}
 
   void hide() override;
   void leaveFullScreen() override;
   void placeOn(const QRect& place) override;
   void showFullScreen() override;
+  void keepAbove() override;
   void raise() override;
   void activate() override;
   void raiseOwnBox() override;
@@ -31,6 +35,7 @@ class RestWindowQtActions : public RestWindowActions {
  private:
   QWidget& window_;
   std::function<QScreen*()> screen_;
+  const X11WindowFacts& x11_;
 };
 
 }  // namespace lullet

@@ -71,6 +71,8 @@ X11WindowFacts::X11WindowFacts() {
   activeAtom_ = internAtom(connection_, "_NET_ACTIVE_WINDOW", false);
   stateAtom_ = internAtom(connection_, "_NET_WM_STATE", false);
   fullScreenAtom_ = internAtom(connection_, "_NET_WM_STATE_FULLSCREEN", false);
+  aboveAtom_ = internAtom(connection_, "_NET_WM_STATE_ABOVE", false);
+  belowAtom_ = internAtom(connection_, "_NET_WM_STATE_BELOW", false);
 }
 
 void X11WindowFacts::listenToStacking() {
@@ -144,18 +146,45 @@ X11WindowFacts::Place X11WindowFacts::placeOf(std::uint32_t id) const {
   return place;
 }
 
-bool X11WindowFacts::isFullScreenGranted(std::uint32_t id) const {
-  if (!connection_ || id == 0 || stateAtom_ == 0) return true;
+X11WindowFacts::WmStates X11WindowFacts::wmStatesOf(std::uint32_t id) const {
+  WmStates states;
+  if (!connection_ || id == 0 || stateAtom_ == 0) return states;
   Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
       connection_, xcb_get_property(connection_, 0, id, stateAtom_, XCB_ATOM_ATOM, 0, 64),
       nullptr));
-  if (!state || state->type != XCB_ATOM_ATOM || state->format != 32) return true;
+  if (!state || state->type != XCB_ATOM_ATOM || state->format != 32) return states;
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
   const int count = xcb_get_property_value_length(state.get()) / 4;
+  states.fullScreen = false;
   for (int i = 0; i < count; ++i) {
-    if (atoms[i] == fullScreenAtom_) return true;
+    if (atoms[i] == fullScreenAtom_) states.fullScreen = true;
+    if (atoms[i] == belowAtom_ && belowAtom_ != 0) states.below = true;
   }
-  return false;
+  return states;
+}
+
+void X11WindowFacts::keepAbove(std::uint32_t id) const {
+  if (!connection_ || id == 0 || stateAtom_ == 0) return;
+  // The client messages of the window manager specification: 0 removes a state, 1 adds one; the
+  // source 1 says an ordinary application asks.
+  const auto send = [this, id](std::uint32_t action, std::uint32_t atom) {
+    if (atom == 0) return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = stateAtom_;
+    message.data.data32[0] = action;
+    message.data.data32[1] = atom;
+    message.data.data32[2] = 0;
+    message.data.data32[3] = 1;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+  };
+  send(0, belowAtom_);
+  send(1, aboveAtom_);
+  xcb_flush(connection_);
 }
 
 QRect X11WindowFacts::monitorNamed(const QByteArray& name) const {

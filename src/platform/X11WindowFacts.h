@@ -47,9 +47,16 @@ class X11WindowFacts {
 
   Place placeOf(std::uint32_t id) const;
 
-  // Whether the window manager has `id` in the full screen state, as its _NET_WM_STATE says
-  // (true when unknown).
-  bool isFullScreenGranted(std::uint32_t id) const;
+  // The states the window manager has `id` in, as its _NET_WM_STATE says: full screen (true when
+  // unknown) and below others.
+  struct WmStates {
+    bool fullScreen = true;
+    bool below = false;
+  };
+  WmStates wmStatesOf(std::uint32_t id) const;
+
+  // Asks the window manager to take `id` out of its below state and keep it above others.
+  void keepAbove(std::uint32_t id) const;
 
   // The area of the monitor the X server calls `name` (as the toolkit names its screens), empty
   // when there is none.
@@ -66,6 +73,8 @@ class X11WindowFacts {
   std::uint32_t activeAtom_ = 0;
   std::uint32_t stateAtom_ = 0;
   std::uint32_t fullScreenAtom_ = 0;
+  std::uint32_t aboveAtom_ = 0;
+  std::uint32_t belowAtom_ = 0;
 };
 
 }  // namespace lullet

@@ -23,6 +23,7 @@ class RecordedActions : public RestWindowActions {
                 .arg(monitor.height());
   }
   void showFullScreen() override { done << QStringLiteral("showFullScreen"); }
+  void keepAbove() override { done << QStringLiteral("keepAbove"); }
   void raise() override { done << QStringLiteral("raise"); }
   void activate() override { done << QStringLiteral("activate"); }
   void raiseOwnBox() override { done << QStringLiteral("raiseOwnBox"); }
@@ -92,6 +93,13 @@ void RestWindowHoldTest::lookPutsBack_data() {
   QTest::newRow("full screen dropped by the window manager")
       << inPlaceBut([](RestWindowFacts& f) { f.fullScreenGranted = false; })
       << QStringLiteral("leaveFullScreen ") + back;
+  QTest::newRow("put below by another client")
+      << inPlaceBut([](RestWindowFacts& f) { f.keptBelow = true; })
+      << QStringLiteral("showFullScreen keepAbove raise activate");
+  QTest::newRow("put below and moved 19 px down") << inPlaceBut([](RestWindowFacts& f) {
+    f.keptBelow = true;
+    f.inside = f.outline = QRect(0, 19, 1280, 1024);
+  }) << QStringLiteral("leaveFullScreen showFullScreen keepAbove raise activate");
   QTest::newRow("on its way to the screen") << inPlaceBut([](RestWindowFacts& f) {
     f.mapped = false;
     f.mapPending = true;
