@@ -6,6 +6,7 @@
 #include "settings/SettingsFile.h"
 
 #include <benchmark/benchmark.h>
+#include <sodium.h>
 
 using namespace lullet;
 
@@ -74,5 +75,34 @@ void BM_PasswordMatches(benchmark::State& run) {
   for (auto _ : run) benchmark::DoNotOptimize(PasswordMatches(state, typed));
 }
 BENCHMARK(BM_PasswordMatches)->ArgName("right")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The dearest stored hash the program still accepts from a settings file (four times its own
+// memory at its own passes, or four times the passes at its own memory): what "Enter Password"
+// may cost with a hash written by another Argon2id tool.
+void BM_PasswordMatchesDearestAccepted(benchmark::State& run) {
+  const unsigned long long times = static_cast<unsigned long long>(run.range(0));
+  const unsigned long long passes = crypto_pwhash_OPSLIMIT_INTERACTIVE * (times == 1 ? 4 : 1);
+  const size_t memory = crypto_pwhash_MEMLIMIT_INTERACTIVE * (times == 1 ? 1 : 4);
+  char hashed[crypto_pwhash_STRBYTES];
+  const char secret[] = "correct horse";
+  if (crypto_pwhash_str_alg(hashed, secret, sizeof secret - 1, passes, memory,
+                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    run.SkipWithError("out of memory");
+    return;
+  }
+  AppState state;
+  state.Password = QString::fromLatin1(hashed);
+  if (!StoredPasswordCostIsBounded(state.Password)) {
+    run.SkipWithError("no longer accepted");
+    return;
+  }
+  const QString typed = QString::fromLatin1(secret);
+  for (auto _ : run) benchmark::DoNotOptimize(PasswordMatches(state, typed));
+}
+BENCHMARK(BM_PasswordMatchesDearestAccepted)
+    ->ArgName("memory_times")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
