@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
 
   lullet::QtDialogs dialogs;
   lullet::QtShellNotifyIcon shell;
-  lullet::QtMediaCommands media(dialogs);
+  lullet::QtMediaCommands media(dialogs, appFolder);
   lullet::SeededRandom random;
   lullet::QtHelpOpener help;
   lullet::Application app(appFolder, {dialogs, shell, media, random, help}, [] {

@@ -104,7 +104,7 @@ int main(int argc, char* argv[]) {
 
   lullet::QtDialogs dialogs;
   lullet::QtShellNotifyIcon shell;
-  lullet::QtMediaCommands media(dialogs);
+  lullet::QtMediaCommands media(dialogs, QString::fromLocal8Bit(argv[1]));
   lullet::SeededRandom random;
   lullet::QtHelpOpener help;
   lullet::Application app(QString::fromLocal8Bit(argv[1]), {dialogs, shell, media, random, help},

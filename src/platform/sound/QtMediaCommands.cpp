@@ -3,13 +3,11 @@
 #include "platform/sound/SoundFile.h"
 #include "platform/sound/SoundModule.h"
 
-#include <QCoreApplication>
-
 namespace lullet {
 
-QtMediaCommands::QtMediaCommands(Dialogs& dialogs)
-    : QtMediaCommands(dialogs, std::make_unique<ModuleSoundOutput>(
-                                   SoundModulePath(QCoreApplication::applicationDirPath()))) {}
+QtMediaCommands::QtMediaCommands(Dialogs& dialogs, const QString& programFolder)
+    : QtMediaCommands(dialogs,
+                      std::make_unique<ModuleSoundOutput>(SoundModulePath(programFolder))) {}
 
 QtMediaCommands::QtMediaCommands(Dialogs& dialogs, std::unique_ptr<SoundOutput> output)
     : notices_(dialogs), output_(std::move(output)) {}

@@ -17,8 +17,8 @@ namespace lullet {
 // The program keeps one instance for its whole run.
 class QtMediaCommands final : public MediaCommands {
  public:
-  // With the sound output of the module beside the program, loaded at the first sound.
-  explicit QtMediaCommands(Dialogs& dialogs);
+  // With the sound output of the module in the program's folder, loaded at the first sound.
+  QtMediaCommands(Dialogs& dialogs, const QString& programFolder);
   // With a sound output of the caller's choosing (tests script one).
   QtMediaCommands(Dialogs& dialogs, std::unique_ptr<SoundOutput> output);
   ~QtMediaCommands() override;

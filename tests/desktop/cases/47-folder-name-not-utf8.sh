@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Journey 47. The program folder's name is not UTF-8 ("caf" and the Latin-1 byte E9): the program
 # still finds its folder, reads the settings there, takes its lock there and not in the current
-# folder, and a second start from it hands over to the first.
+# folder, a second start from it hands over to the first, and its sounds play.
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
@@ -31,4 +31,11 @@ second=$!
 harness_poll 10 ! harness_alive "$second" || fail "the second start did not end"
 wait "$second" || fail "the second start ended with $?: $(cat "$ARTIFACTS/second.log")"
 harness_alive "$LULLET_PID" || fail "the first one ended"
+
+step "a preview plays its chime through the sound module in the folder"
+click_at "$main" "${PREVIEW_XY[@]}"
+saver=$(harness_wait_window "$REST_TITLE" 10) || fail "Preview showed no rest screen"
+wait_sound_played || fail "no chime was played (log: $(cat "$ARTIFACTS/lullet.log"))"
+! window_shown 'Run-time error|sound' || fail "a box came: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null)"
+close_preview "$saver"
 exit_lullet "$main"

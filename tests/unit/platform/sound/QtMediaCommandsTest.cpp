@@ -273,7 +273,7 @@ class QtMediaCommandsTest : public QObject {
   // The real output is never reached for a file that is no sound, so this holds without audio.
   void realOutputReportsBadFilesFirst() {
     ScriptedDialogs dialogs;
-    QtMediaCommands media(dialogs);
+    QtMediaCommands media(dialogs, QCoreApplication::applicationDirPath());
     media.mciExecute(PlayCommandFor(text_));
     settle();
     QCOMPARE(dialogs.prompts(), QStringList{cannotPlay(text_, "it is not a WAV sound.")});
