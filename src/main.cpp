@@ -95,7 +95,11 @@ int main(int argc, char* argv[]) {
   });
   // Later starts from this folder ask for the settings window; requests wait for the event loop.
   lullet::InstanceListener listener([&app] { app.showSettingsWindow(); });
-  if (lock.isHeld() && !listener.listen(key.socketName))
+  if (lock.isHeld() && key.socketName.isEmpty())
+    std::fprintf(stderr,
+                 "Lullet has no folder of its own for its socket (no XDG_RUNTIME_DIR, and no "
+                 "private folder in the temporary folder); a second start won't find it.\n");
+  else if (lock.isHeld() && !listener.listen(key.socketName))
     std::fprintf(stderr, "Lullet can't listen on %s; a second start won't find it.\n",
                  qPrintable(key.socketName));
   app.errors().run([&app] { app.Main(); });
