@@ -1,6 +1,6 @@
 # lullet_platform_core: the platform layer's part that needs only Qt Core. Checked numbers,
 # Windows-1252 text, the program's runtime errors and their reporter, paths, file masks, the
-# single-instance lock, key and channel, the heap trimmer, the rest hold's rule, the platform
+# single-instance lock, key and channel, the heap trimmer, the rest hold's rules, the platform
 # choice, and the interfaces behind which dialogs, help and randomness live. Settings, sound and
 # the rest clock build on it alone. In a file of its own so that the fuzz build includes it too.
 include_guard(GLOBAL)
@@ -15,6 +15,8 @@ target_sources(lullet_platform_core
     ${CMAKE_CURRENT_LIST_DIR}/InstanceKey.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstanceLock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Numbers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OverviewHold.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OverviewKeeper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformChoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RestHoldDecision.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RestWindowHold.cpp
@@ -22,6 +24,7 @@ target_sources(lullet_platform_core
     ${CMAKE_CURRENT_LIST_DIR}/UnixSocket.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Windows1252.cpp
   PUBLIC FILE_SET HEADERS BASE_DIRS ${LULLET_SOURCE_ROOT} FILES
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopOverview.h
     ${CMAKE_CURRENT_LIST_DIR}/Dialogs.h
     ${CMAKE_CURRENT_LIST_DIR}/ErrorReporter.h
     ${CMAKE_CURRENT_LIST_DIR}/FileMask.h
@@ -32,6 +35,8 @@ target_sources(lullet_platform_core
     ${CMAKE_CURRENT_LIST_DIR}/InstanceKey.h
     ${CMAKE_CURRENT_LIST_DIR}/InstanceLock.h
     ${CMAKE_CURRENT_LIST_DIR}/Numbers.h
+    ${CMAKE_CURRENT_LIST_DIR}/OverviewHold.h
+    ${CMAKE_CURRENT_LIST_DIR}/OverviewKeeper.h
     ${CMAKE_CURRENT_LIST_DIR}/Paths.h
     ${CMAKE_CURRENT_LIST_DIR}/PlatformChoice.h
     ${CMAKE_CURRENT_LIST_DIR}/RandomSource.h

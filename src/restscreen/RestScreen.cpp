@@ -43,7 +43,8 @@ void describeForScreenReaders(QWidget& window, const QString& noPictureText) {
 Saver::Saver(Services services, const Units& units)
     : services_(services),
       units_(units),
-      keeper_(*this, [this] { return RestScreenCloseRefused(services_.state); }) {
+      keeper_(*this, [this] { return RestScreenCloseRefused(services_.state); }),
+      overviewKeeper_(overview_, [this] { return RestScreenCloseRefused(services_.state); }) {
   setObjectName(QStringLiteral("Saver"));
   setWindowTitle(QStringLiteral("Time for a rest"));
   setWindowIcon(appIcon());
@@ -202,6 +203,7 @@ void Saver::aboutToShow() {
     }
   }
   keeper_.refresh();
+  overviewKeeper_.refresh();
   // A held rest screen is covered full screen rather than framed.
   coverScreen();
   if (covers_) covers_->refreshKeepers();

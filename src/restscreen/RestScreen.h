@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/GnomeShellOverview.h"
+#include "platform/OverviewKeeper.h"
 #include "platform/Picture.h"
 #include "platform/RestWindowKeeper.h"
 #include "platform/Units.h"
@@ -86,8 +88,10 @@ class Saver : public Form {
   Services services_;
   Units units_;
   QString noPictureText_;
-  // Keeps a protected rest covering the screen.
+  // Keeps a protected rest covering the screen, and the desktop's overview from putting it aside.
   RestWindowKeeper keeper_;
+  GnomeShellOverview overview_;
+  OverviewKeeper overviewKeeper_;
   std::unique_ptr<RestScreenCovers> covers_;
   std::function<std::optional<lullet::Picture>(const lullet::Picture&)> takePrepared_;
 };

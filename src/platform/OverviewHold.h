@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/DesktopOverview.h"
+#include "platform/RestHoldDecision.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace lullet {
+
+// Keeps a desktop's overview closed during a protected rest, without the window system: asks the
+// shell to close it when it opens, and looks again paced like the rest windows' hold, so that a
+// shell that keeps opening it is not flooded with requests.
+class OverviewHold {
+ public:
+  explicit OverviewHold(DesktopOverview& overview) : overview_(overview) {}
+
+  // The overview was reported open or closed at `nowMs`. Returns how long to wait before looking
+  // at it, or nothing when there is nothing to do.
+  std::optional<std::int64_t> reported(bool open, std::int64_t nowMs);
+
+  // A look at `nowMs`: closes the overview if it is open by the last report. Returns how long to
+  // wait before looking again, or nothing when it is closed.
+  std::optional<std::int64_t> look(std::int64_t nowMs);
+
+ private:
+  DesktopOverview& overview_;
+  RestHoldPacer pacer_;
+  bool open_ = false;
+};
+
+}  // namespace lullet
