@@ -25,7 +25,7 @@ RestWindowRestore PlanRestWindowRestore(const RestWindowFacts& facts, bool asked
   // A window still on its way to the screen has nothing to put back yet.
   plan.needed = facts.holding && facts.shown && !facts.mapPending &&
                 (facts.minimised || !facts.mapped || !facts.fullScreen || facts.covered ||
-                 !covers || !granted || plan.keepAbove);
+                 !covers || !granted || plan.keepAbove || (onScreen && facts.focusElsewhere));
   return plan;
 }
 

@@ -18,6 +18,8 @@ struct RestWindowFacts {
   bool fullScreenGranted = true;  // the window manager has it in that state too (when known)
   bool keptBelow = false;         // the window manager keeps it below others (asked by a client)
   bool covered = false;           // a window that is not one of our own boxes lies above it
+  bool focusElsewhere = false;    // no window of the program has the keyboard focus: what is
+                                  // typed goes to a window hidden under the rest
   bool mapPending = false;  // shown a moment ago and not yet mapped: the window manager is slow
   bool ownBoxOpen = false;  // one of our own boxes (the close guard's) is open above it
   QRect inside;             // the window's own area, in root coordinates

@@ -102,6 +102,8 @@ RestWindowFacts RestWindowKeeper::facts() const {
   facts.mapPending =
       facts.shown && !facts.mapped && !seenMapped_ && clock_.elapsed() - shownAtMs_ < kMapGraceMs;
   facts.covered = facts.mapped && x11_.isCovered(id, ownBoxIds(window_));
+  // Another application was activated (Alt+Tab, a shell's request, a window opened mid-rest).
+  facts.focusElsewhere = QGuiApplication::focusWindow() == nullptr;
   if (facts.shown && facts.mapped && !facts.minimised) {
     // Where the X server has it, not where the toolkit thinks it is: the toolkit may lag behind
     // the window manager, or take a frame for the window's own place.

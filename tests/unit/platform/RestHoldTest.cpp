@@ -58,6 +58,16 @@ void RestHoldTest::restoreDecision_data() {
   QTest::newRow("out of full screen")
       << with([](RestWindowFacts& f) { f.fullScreen = false; }) << true;
   QTest::newRow("covered") << with([](RestWindowFacts& f) { f.covered = true; }) << true;
+  QTest::newRow("the focus in another program")
+      << with([](RestWindowFacts& f) { f.focusElsewhere = true; }) << true;
+  QTest::newRow("the focus elsewhere while minimised") << with([](RestWindowFacts& f) {
+    f.focusElsewhere = true;
+    f.minimised = true;
+  }) << true;
+  QTest::newRow("not held, the focus elsewhere") << with([](RestWindowFacts& f) {
+    f.holding = false;
+    f.focusElsewhere = true;
+  }) << false;
   QTest::newRow("not held, minimised") << with([](RestWindowFacts& f) {
     f.holding = false;
     f.minimised = true;

@@ -74,6 +74,8 @@ void RestWindowHoldTest::lookPutsBack_data() {
   }) << QString();
   QTest::newRow("minimised") << inPlaceBut([](RestWindowFacts& f) { f.minimised = true; }) << back;
   QTest::newRow("covered") << inPlaceBut([](RestWindowFacts& f) { f.covered = true; }) << back;
+  QTest::newRow("another program activated")
+      << inPlaceBut([](RestWindowFacts& f) { f.focusElsewhere = true; }) << back;
   QTest::newRow("out of full screen")
       << inPlaceBut([](RestWindowFacts& f) { f.fullScreen = false; }) << back;
   QTest::newRow("unmapped by another client") << inPlaceBut([](RestWindowFacts& f) {
