@@ -13,8 +13,8 @@ void run(const std::function<void(Args...)>& action, Args... args) {
 
 }  // namespace
 
-QList<ContextMenuItem> TrayMenu::items() const {
-  return {
+QList<ContextMenuItem> TrayMenu::items(const QString& tip) const {
+  const QList<ContextMenuItem> choices{
       {ShowWindow, QStringLiteral("Show Lullet")},
       {RestNow, QStringLiteral("Rest now")},
       {},
@@ -24,6 +24,10 @@ QList<ContextMenuItem> TrayMenu::items() const {
       {},
       {Exit, QStringLiteral("Exit")},
   };
+  if (tip.isEmpty()) return choices;
+  // Greyed: it tells, and offers nothing to choose.
+  const ContextMenuItem heading{Countdown, tip, false, false, /*enabled=*/false};
+  return QList<ContextMenuItem>{heading, {}} + choices;
 }
 
 void TrayMenu::choose(int id) {
@@ -43,13 +47,15 @@ void TrayMenu::choose(int id) {
     case Exit:
       run(a_.exit);
       break;
+    case Countdown:  // shown, never chosen
     default:
       break;
   }
 }
 
 ContextMenu TrayMenu::contextMenu() {
-  return ContextMenu{[this] { return items(); }, [this](int id) { choose(id); }};
+  return ContextMenu{[this](const QString& tip) { return items(tip); },
+                     [this](int id) { choose(id); }};
 }
 
 }  // namespace lullet

@@ -10,10 +10,11 @@ namespace lullet {
 
 // The tray icon's menu: what it offers and what each choice does, through the functions it is
 // given. It holds no state of its own: the check marks are read from `warnBeforeRest` and
-// `startAtLogin` each time the menu is shown.
+// `startAtLogin` each time the menu is shown. It opens with the icon's tip, greyed, for the
+// trays that show no tooltips: the countdown, or that a rest is on.
 class TrayMenu {
  public:
-  enum Item : int { ShowWindow = 1, RestNow, WarnBeforeRest, StartAtLogin, Exit };
+  enum Item : int { ShowWindow = 1, RestNow, WarnBeforeRest, StartAtLogin, Exit, Countdown };
 
   struct Actions {
     // As a double click on the icon does.
@@ -30,9 +31,11 @@ class TrayMenu {
 
   explicit TrayMenu(Actions actions) : a_(std::move(actions)) {}
 
-  // The entries in order; separators have no text.
-  QList<ContextMenuItem> items() const;
-  // Runs the entry's action; a check item turns its choice over. An unknown id does nothing.
+  // The entries in order, under `tip` and a separator; separators have no text. Without a tip
+  // the menu starts with its first choice.
+  QList<ContextMenuItem> items(const QString& tip) const;
+  // Runs the entry's action; a check item turns its choice over. The tip's entry and an unknown
+  // id do nothing.
   void choose(int id);
 
   // The menu for the tray icon, bound to this object, which must outlive the icon's use of it.

@@ -114,23 +114,25 @@ void QtShellNotifyIcon::apply(Icon& icon, const NOTIFYICONDATA& data) {
   if (data.uFlags & NIF_ICON) icon.tray->setIcon(icons().iconFor(data.hIcon));
   if (data.uFlags & NIF_TIP) {
     const auto length = static_cast<qsizetype>(strnlen(data.szTip, sizeof data.szTip));
-    setTip(*icon.tray, fromAnsi(data.szTip, length));
+    if (setTip(*icon.tray, fromAnsi(data.szTip, length)) && icon.menuOpen)
+      fillMenu({data.hWnd, data.uID});
   }
   // An icon added without a picture waits for one: Qt shows no icon without an image.
   if (!icon.tray->isVisible() && !icon.tray->icon().isNull()) icon.tray->show();
 }
 
-void QtShellNotifyIcon::setTip(QSystemTrayIcon& tray, const QString& tip) {
+bool QtShellNotifyIcon::setTip(QSystemTrayIcon& tray, const QString& tip) {
   // This runs every second: an unchanged tip costs one comparison, a new one with no tooltip
   // shown one look more.
   const QString previous = tray.toolTip();
-  if (tip == previous) return;
+  if (tip == previous) return false;
   tray.setToolTip(tip);
   // Qt leaves a tooltip on screen as it was, so the countdown would stand still under the
   // pointer.
-  if (!shownToolTip_) return;
+  if (!shownToolTip_) return true;
   const QString shown = shownToolTip_->text();
   if (!shown.isNull() && shown == previous) shownToolTip_->replaceTrayTip(tip);
+  return true;
 }
 
 void QtShellNotifyIcon::activated(Key key, QSystemTrayIcon::ActivationReason reason) {
@@ -157,7 +159,8 @@ bool QtShellNotifyIcon::setContextMenu(HWND hWnd, UINT uID, ContextMenu menu) {
   }
   if (!icon.menu) {
     icon.menu = new QMenu();
-    connect(icon.menu, &QMenu::aboutToShow, this, [this, key] { fillMenu(key); });
+    connect(icon.menu, &QMenu::aboutToShow, this, [this, key] { menuShown(key, true); });
+    connect(icon.menu, &QMenu::aboutToHide, this, [this, key] { menuShown(key, false); });
   }
   fillMenu(key);
   // After the entries: a StatusNotifierItem host gets the menu as it is at this call.
@@ -169,7 +172,7 @@ void QtShellNotifyIcon::fillMenu(Key key) {
   const auto it = icons_.find(key);
   if (it == icons_.end() || !it->second.menu || !it->second.contextMenu.items) return;
   QMenu& menu = *it->second.menu;
-  const QList<ContextMenuItem> items = it->second.contextMenu.items();
+  const QList<ContextMenuItem> items = it->second.contextMenu.items(it->second.tray->toolTip());
   const QList<QAction*> actions = menu.actions();
   bool sameShape = actions.size() == items.size();
   for (qsizetype i = 0; sameShape && i < items.size(); ++i)
@@ -192,11 +195,20 @@ void QtShellNotifyIcon::fillMenu(Key key) {
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (items[i].text.isEmpty()) continue;
     QAction* action = filled[i];
-    action->setData(items[i].id);
+    // A StatusNotifierItem host is told of each change: only what changed is set.
+    if (action->data() != items[i].id) action->setData(items[i].id);
     if (action->text() != items[i].text) action->setText(items[i].text);
     if (action->isCheckable() != items[i].checkable) action->setCheckable(items[i].checkable);
     if (action->isChecked() != items[i].checked) action->setChecked(items[i].checked);
+    if (action->isEnabled() != items[i].enabled) action->setEnabled(items[i].enabled);
   }
+}
+
+void QtShellNotifyIcon::menuShown(Key key, bool open) {
+  const auto it = icons_.find(key);
+  if (it == icons_.end()) return;
+  it->second.menuOpen = open;
+  if (open) fillMenu(key);
 }
 
 void QtShellNotifyIcon::choose(Key key, int id) {

@@ -48,7 +48,9 @@ class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
   bool trayAvailable() const override;
   // The menu is Qt's context menu of the icon, which an XEmbed tray opens on a right click and a
   // StatusNotifierItem host reads over D-Bus. A choice runs from the event loop, after the menu
-  // has closed, since it may take the icon away.
+  // has closed, since it may take the icon away. While the menu is open, from its aboutToShow to
+  // its aboutToHide (which a host sends over D-Bus too), each new tip brings its entries up to
+  // date; a closed menu costs nothing more.
   bool setContextMenu(HWND hWnd, UINT uID, ContextMenu menu) override;
   // Qt's message by the icon: its own balloon on an XEmbed tray, for up to two minutes.
   bool showMessage(HWND hWnd, UINT uID, const QString& title, const QString& text) override;
@@ -62,6 +64,7 @@ class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
     UINT callbackMessage = 0;  // 0: the icon was given none, it reports nothing
     ContextMenu contextMenu;
     QPointer<QMenu> menu;  // made for the first context menu, deleted with the icon
+    bool menuOpen = false;
   };
   using Key = std::pair<HWND, UINT>;
 
@@ -69,11 +72,15 @@ class QtShellNotifyIcon : public QObject, public ShellNotifyIcon {
   bool modify(const NOTIFYICONDATA& data);
   bool remove(const NOTIFYICONDATA& data);
   void apply(Icon& icon, const NOTIFYICONDATA& data);
-  void setTip(QSystemTrayIcon& tray, const QString& tip);
+  // Whether the tip changed.
+  bool setTip(QSystemTrayIcon& tray, const QString& tip);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
-  // Brings the menu's entries up to date: in place while they keep their shape, which a
-  // StatusNotifierItem host sees as changed properties rather than a new menu.
+  // Brings the menu's entries up to date, given the icon's tip: in place while they keep their
+  // shape, touching only what changed, which a StatusNotifierItem host sees as changed properties
+  // rather than a new menu, and an open menu on screen keeps open.
   void fillMenu(Key key);
+  // The menu opens (aboutToShow) or closes (aboutToHide).
+  void menuShown(Key key, bool open);
   void choose(Key key, int id);
 
   std::function<bool()> statusNotifierInUse_;

@@ -144,19 +144,22 @@ class IconTable {
   std::shared_ptr<Entries> entries_;
 };
 
-// One entry of an icon's context menu; an entry without text is a separator.
+// One entry of an icon's context menu; an entry without text is a separator. A disabled entry is
+// shown greyed and cannot be chosen.
 struct ContextMenuItem {
   int id = 0;
   QString text;
   bool checkable = false;
   bool checked = false;
+  bool enabled = true;
 };
 
-// An icon's context menu, opened by a right click on the icon. Its entries are read again each
-// time it opens and after each choice, so a check mark shows the state of that moment; `chosen`
-// runs once the menu has closed.
+// An icon's context menu, opened by a right click on the icon. `items` is given the icon's tip
+// as it stands. The entries are read again each time the menu opens, after each choice, and
+// whenever the tip changes while the menu is open, so a check mark shows the state of that moment
+// and an entry may follow the tip; `chosen` runs once the menu has closed.
 struct ContextMenu {
-  std::function<QList<ContextMenuItem>()> items;
+  std::function<QList<ContextMenuItem>(const QString& tip)> items;
   std::function<void(int id)> chosen;
 };
 

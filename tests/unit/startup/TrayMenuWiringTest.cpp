@@ -46,7 +46,7 @@ class TrayMenuWiringTest : public QObject {
     shell.menu.chosen(item);
   }
   bool checked(TrayMenu::Item item) const {
-    for (const ContextMenuItem& entry : shell.menu.items())
+    for (const ContextMenuItem& entry : shell.menu.items(QString()))
       if (entry.id == item) return entry.checked;
     return false;
   }
@@ -76,7 +76,7 @@ class TrayMenuWiringTest : public QObject {
   void theIconHasTheMenu() {
     start({"False", "", "1", "30"});
     QVERIFY(shell.menu.items);
-    QCOMPARE(shell.menu.items().size(), 7);
+    QCOMPARE(shell.menu.items(QString()).size(), 7);
     QVERIFY(!checked(TrayMenu::WarnBeforeRest));
     QVERIFY(!checked(TrayMenu::StartAtLogin));
   }

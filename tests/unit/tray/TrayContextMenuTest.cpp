@@ -1,13 +1,18 @@
 // The tray icon's context menu and message on Qt's system tray icon, given through the tray
-// control: the entries Qt's menu shows, their check marks, and what a choice runs, and when.
+// control: the entries Qt's menu shows, their check marks, the tip at their head, and what a
+// choice runs, and when.
 #include "platform/tray/QtShellNotifyIcon.h"
 #include "tray/TrayIcons.h"
+#include "tray/TrayMenu.h"
 #include "tray/cSysTray.h"
 #include "tray/mSysTray.h"
 
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using namespace lullet;
 
@@ -25,7 +30,10 @@ struct Fixture {
     return shell.trayIcon(tray->ControlWindow(), static_cast<UINT>(tray->IconId()));
   }
   ContextMenu menu() {
-    return ContextMenu{[this] { return items; },
+    return ContextMenu{[this](const QString& tip) {
+                         tips.append(tip);
+                         return items;
+                       },
                        [this](int id) {
                          chosen.append(id);
                          if (onChosen) onChosen();
@@ -51,9 +59,12 @@ struct Fixture {
                                {},
                                {2, QStringLiteral("Warn"), true, false},
                                {3, QStringLiteral("Exit")}};
+  QStringList tips;  // the tip given, each time the entries were read
   QList<int> chosen;
   std::function<void()> onChosen;
 };
+
+const QString kTip = QStringLiteral("Lullet : Take a break in 29:59 Minutes");
 
 }  // namespace
 
@@ -131,6 +142,73 @@ class TrayContextMenuTest : public QObject {
     QTRY_COMPARE(f.chosen, QList<int>{3});
     QTRY_VERIFY(menu.isNull());
     QVERIFY(!f.qtIcon());
+  }
+
+  // The program's menu: the tip at its head, greyed, above a separator. While the menu is open on
+  // screen each new tip changes that entry alone, in place, and the menu stays open.
+  void theOpenMenuFollowsTheTip() {
+    Fixture f;
+    TrayMenu trayMenu{TrayMenu::Actions{}};
+    f.tray->setContextMenu(trayMenu.contextMenu());
+    f.addIcon();
+    f.tray->setTrayTip(kTip);
+    QMenu* menu = f.qtIcon()->contextMenu();
+    menu->popup(QPoint(0, 0));
+    QVERIFY(menu->isVisible());
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(f.shownTexts(),
+             (QStringList{kTip, "-", "Show Lullet", "Rest now", "-",
+                          "Warn a minute before each rest", "Start Lullet at login", "-", "Exit"}));
+    QVERIFY(!actions[0]->isEnabled());
+    for (qsizetype i = 1; i < actions.size(); ++i) QVERIFY(actions[i]->isEnabled());
+
+    std::vector<std::unique_ptr<QSignalSpy>> changes;
+    for (QAction* action : actions)
+      changes.push_back(std::make_unique<QSignalSpy>(action, &QAction::changed));
+    for (const QString& tip : {QStringLiteral("Lullet : Take a break in 29:58 Minutes"),
+                               QStringLiteral("Resting Now....")}) {
+      f.tray->setTrayTip(tip);
+      QCOMPARE(actions[0]->text(), tip);
+    }
+    QCOMPARE(menu->actions(), actions);
+    QCOMPARE(changes[0]->count(), 2);
+    for (std::size_t i = 1; i < changes.size(); ++i) QCOMPARE(changes[i]->count(), 0);
+    QVERIFY(menu->isVisible());
+    menu->hide();
+  }
+
+  // Each second sets the tip: a closed menu is not read for it, nor an open one for a tip that
+  // did not change.
+  void entriesAreReadForANewTipOnlyWhileTheMenuIsOpen() {
+    Fixture f;
+    f.tray->setContextMenu(f.menu());
+    f.addIcon();
+    QMenu* menu = f.qtIcon()->contextMenu();
+    f.tips.clear();
+    f.tray->setTrayTip(QStringLiteral("closed 1"));
+    f.tray->setTrayTip(QStringLiteral("closed 2"));
+    QCOMPARE(f.tips, QStringList{});
+
+    emit menu->aboutToShow();
+    f.tray->setTrayTip(QStringLiteral("closed 2"));
+    f.tray->setTrayTip(QStringLiteral("open"));
+    QCOMPARE(f.tips, (QStringList{"closed 2", "open"}));
+
+    emit menu->aboutToHide();
+    f.tray->setTrayTip(QStringLiteral("closed 3"));
+    QCOMPARE(f.tips, (QStringList{"closed 2", "open"}));
+  }
+
+  void aDisabledEntryCannotBeChosen() {
+    Fixture f;
+    f.items.prepend(ContextMenuItem{9, kTip, false, false, false});
+    f.tray->setContextMenu(f.menu());
+    f.addIcon();
+    QAction* heading = f.action(kTip);
+    QVERIFY(!heading->isEnabled());
+    heading->trigger();
+    f.action(QStringLiteral("Show"))->trigger();
+    QTRY_COMPARE(f.chosen, QList<int>{1});
   }
 
   void aMessageNeedsTheIcon() {

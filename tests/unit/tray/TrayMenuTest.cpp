@@ -27,16 +27,43 @@ class TrayMenuTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The tip heads the menu, greyed, above the choices; without one the choices come first.
+  void entriesInOrder_data() {
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QStringList>("heading");
+    QTest::newRow("work") << "Lullet : Take a break in 29:59 Minutes"
+                          << QStringList{"Lullet : Take a break in 29:59 Minutes", ""};
+    QTest::newRow("resting") << "Resting Now...." << QStringList{"Resting Now....", ""};
+    QTest::newRow("no tip") << "" << QStringList{};
+  }
   void entriesInOrder() {
+    QFETCH(QString, tip);
+    QFETCH(QStringList, heading);
     Fixture f;
+    const QList<ContextMenuItem> items = f.menu.items(tip);
     QStringList texts;
-    for (const ContextMenuItem& item : f.menu.items()) texts.append(item.text);
-    QCOMPARE(texts, (QStringList{"Show Lullet", "Rest now", "", "Warn a minute before each rest",
-                                 "Start Lullet at login", "", "Exit"}));
-    for (const ContextMenuItem& item : f.menu.items()) {
+    for (const ContextMenuItem& item : items) texts.append(item.text);
+    const QStringList choices{
+        "Show Lullet",           "Rest now", "",    "Warn a minute before each rest",
+        "Start Lullet at login", "",         "Exit"};
+    QCOMPARE(texts, heading + choices);
+    for (const ContextMenuItem& item : items) {
       const bool check = item.id == TrayMenu::WarnBeforeRest || item.id == TrayMenu::StartAtLogin;
       QCOMPARE(item.checkable, check);
+      QCOMPARE(item.enabled, item.id != TrayMenu::Countdown);
     }
+    if (!heading.isEmpty()) QCOMPARE(items[0].id, int(TrayMenu::Countdown));
+  }
+
+  // The heading comes in front; the choices keep their ids, whatever the tip.
+  void theChoicesKeepTheirIds() {
+    Fixture f;
+    QList<int> without;
+    for (const ContextMenuItem& item : f.menu.items(QString())) without.append(item.id);
+    QList<int> with;
+    for (const ContextMenuItem& item : f.menu.items(QStringLiteral("Resting Now....")))
+      with.append(item.id);
+    QCOMPARE(with, (QList<int>{TrayMenu::Countdown, 0} + without));
   }
 
   void checkMarksFollowTheState_data() {
@@ -53,7 +80,7 @@ class TrayMenuTest : public QObject {
     Fixture f;
     f.warn = warn;
     f.atLogin = atLogin;
-    for (const ContextMenuItem& item : f.menu.items()) {
+    for (const ContextMenuItem& item : f.menu.items(QStringLiteral("Resting Now...."))) {
       if (item.id == TrayMenu::WarnBeforeRest)
         QCOMPARE(item.checked, warn);
       else if (item.id == TrayMenu::StartAtLogin)
@@ -74,6 +101,7 @@ class TrayMenuTest : public QObject {
     QTest::newRow("login, off") << int(TrayMenu::StartAtLogin) << false << "login 1";
     QTest::newRow("login, on") << int(TrayMenu::StartAtLogin) << true << "login 0";
     QTest::newRow("exit") << int(TrayMenu::Exit) << false << "exit";
+    QTest::newRow("the tip's entry") << int(TrayMenu::Countdown) << true << "";
     QTest::newRow("separator") << 0 << false << "";
     QTest::newRow("unknown") << 99 << false << "";
   }
@@ -88,11 +116,13 @@ class TrayMenuTest : public QObject {
     QCOMPARE(f.ran, ran.isEmpty() ? QStringList() : QStringList{ran});
   }
 
-  void theContextMenuReadsTheStateWhenAsked() {
+  void theContextMenuReadsTheStateAndTheTipWhenAsked() {
     Fixture f;
     const ContextMenu menu = f.menu.contextMenu();
     f.atLogin = true;
-    const QList<ContextMenuItem> items = menu.items();
+    const QList<ContextMenuItem> items =
+        menu.items(QStringLiteral("Lullet : Take a break in 0:5 Minutes"));
+    QCOMPARE(items[0].text, QStringLiteral("Lullet : Take a break in 0:5 Minutes"));
     QVERIFY(std::any_of(items.begin(), items.end(), [](const ContextMenuItem& item) {
       return item.id == TrayMenu::StartAtLogin && item.checked;
     }));
