@@ -103,6 +103,10 @@ void Saver::Form_Load() {
   const QRect screen = primaryScreenGeometry();
   Image1->setGeometry(
       CentredImageRect(screen.size(), ImageControl::NaturalSizeBox(picture, *Image1)));
+  showChosenLook();
+}
+
+void Saver::showChosenLook() {
   Image1->setVisible(
       CentredImageVisible(services_.source.centerImage(), services_.source.wallpaperImage()));
 }
@@ -195,6 +199,9 @@ void Saver::queryUnloadOverruled() {
 bool Saver::comesBackWhenWindowLost() const { return RestScreenComesBack(services_.state); }
 
 void Saver::aboutToShow() {
+  // The screen may have been loaded hidden (a click in the image list) before the other picture
+  // option was chosen: what it shows follows the option as it is now.
+  showChosenLook();
   if (takePrepared_) {
     if (std::optional<Picture> prepared = takePrepared_(Image1->Picture())) {
       // The same file, already decoded for this screen.

@@ -82,6 +82,9 @@ class Saver : public Form {
 
  private:
   void coverScreen();
+  // The centred picture shows with "Center Image" and not with "Wallpaper Image", whose tiles
+  // the painting draws.
+  void showChosenLook();
   void primaryMoved();
   void noPicture();
 

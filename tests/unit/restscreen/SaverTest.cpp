@@ -97,6 +97,32 @@ class SaverTest : public QObject {
     QVERIFY(slot->get().Image1->isHidden());
   }
 
+  // The screen is loaded hidden by a click in the image list, and the picture option may be
+  // changed before it shows: what it shows follows the option at that moment, a centred picture
+  // or tiles, never neither nor both.
+  void optionChosenAfterTheLoadIsShown_data() {
+    QTest::addColumn<bool>("centreAtLoad");
+    QTest::addColumn<bool>("centreAtShow");
+    QTest::newRow("centre, then wallpaper") << true << false;
+    QTest::newRow("wallpaper, then centre") << false << true;
+    QTest::newRow("centre all along") << true << true;
+    QTest::newRow("wallpaper all along") << false << false;
+  }
+  void optionChosenAfterTheLoadIsShown() {
+    QFETCH(bool, centreAtLoad);
+    QFETCH(bool, centreAtShow);
+    const auto choose = [this](bool centre) {
+      source.center = centre ? kTrue : kFalse;
+      source.wallpaper = centre ? kFalse : kTrue;
+    };
+    source.file = QStringLiteral("red.png");
+    choose(centreAtLoad);
+    Saver& saver = slot->get();
+    choose(centreAtShow);
+    slot->Show();
+    QCOMPARE(!saver.Image1->isHidden(), centreAtShow);
+  }
+
   void unusablePictureGivesAPlainScreenWithOneLine_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("nothing selected") << QString();
