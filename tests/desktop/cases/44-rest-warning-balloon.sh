@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # "Warn a minute before each rest" where the desktop has no notification service: the warning
-# shows as the tray icon's own balloon instead, stays, and goes when the rest starts. One minute
-# of work, so the warning comes as soon as it is chosen, and the rest less than a minute later, on
-# a faster clock. (Opening the menu would close the balloon too, so the rest is the clock's own.)
+# shows as the tray icon's own balloon instead, stays, and goes when the rest starts. Two minutes
+# of work, so the warning comes a minute after the start, and the rest a minute later, on a
+# faster clock. (Opening the menu would close the balloon too, so the rest is the clock's own.)
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
@@ -43,7 +43,7 @@ bus_name_owned org.freedesktop.Notifications && fail "a notification service is 
 step "the warning chosen: the tray's balloon"
 # A clock minute of 30 s: ample to choose the warning and read the balloon before the rest.
 fast_clock 500
-write_options False "" 1 1
+write_options False "" 1 2
 start_lullet
 main_window 10 >/dev/null || fail "the settings window did not open"
 icon=$(tray_icon 10) || fail "no tray icon"
@@ -52,7 +52,8 @@ open_tray_menu "$ix" "$iy" >/dev/null || fail "no menu after a right click on th
 xdotool key --clearmodifiers Down Down Down Return
 # Away from the icon, so that its tooltip does not come up.
 xdotool mousemove 640 400
-harness_poll 10 balloon_shown || fail "no balloon with the warning: $(popups | tr '\n' ';')"
+harness_poll "$(($(clock_secs 61) + 10))" balloon_shown ||
+  fail "no balloon with the warning: $(popups | tr '\n' ';')"
 harness_screenshot "$ARTIFACTS/balloon.png"
 echo "balloon: $(popups | grep "^$balloon ")"
 

@@ -14,6 +14,7 @@ struct Tick {
   bool resting;
   int secondsUntilRest;
   Step expected;
+  int workSeconds = 30 * 60;
 };
 
 }  // namespace
@@ -54,6 +55,21 @@ class RestWarningTest : public QObject {
                        {true, false, 1200, Step::Withdraw},
                        {true, false, 1199, Step::None},
                        {true, false, 60, Step::Warn}};
+    QTest::newRow("one minute of work: none, also after a rest")
+        << QList<Tick>{{true, false, 60, Step::None, 60},
+                       {true, false, 1, Step::None, 60},
+                       {true, true, 60, Step::None, 60},
+                       {true, false, 60, Step::None, 60},
+                       {true, false, 59, Step::None, 60}};
+    QTest::newRow("two minutes of work: at a minute")
+        << QList<Tick>{{true, false, 120, Step::None, 120},
+                       {true, false, 61, Step::None, 120},
+                       {true, false, 60, Step::Warn, 120},
+                       {true, true, 60, Step::Withdraw, 120}};
+    QTest::newRow("work cut to a minute after the warning: taken back")
+        << QList<Tick>{{true, false, 60, Step::Warn},
+                       {true, false, 40, Step::Withdraw, 60},
+                       {true, false, 39, Step::None, 60}};
     QTest::newRow("a rest started early, before any warning")
         << QList<Tick>{{true, false, 900, Step::None},
                        {true, true, 60, Step::None},
@@ -65,7 +81,7 @@ class RestWarningTest : public QObject {
     bool shown = false;
     for (qsizetype i = 0; i < ticks.size(); ++i) {
       const Tick& t = ticks[i];
-      const Step step = warning.next(t.enabled, t.resting, t.secondsUntilRest);
+      const Step step = warning.next(t.enabled, t.resting, t.secondsUntilRest, t.workSeconds);
       QVERIFY2(step == t.expected, qPrintable(QStringLiteral("tick %1: step %2, expected %3")
                                                   .arg(i)
                                                   .arg(int(step))

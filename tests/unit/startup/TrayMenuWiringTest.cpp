@@ -171,26 +171,40 @@ class TrayMenuWiringTest : public QObject {
     QVERIFY(dialogs->shown.isEmpty());
   }
 
-  // Work of one minute: the warning with the first tick, taken back as the rest starts.
+  // Two minutes of work: the warning a minute ahead, taken back as the rest starts, and again a
+  // minute ahead of the next rest.
   void theWarningComesAMinuteAheadAndGoesWithTheRest() {
-    start({"False", "", "1", "1"});
+    start({"False", "", "1", "2"});
     ticks(5);
-    QVERIFY(shell.messages.isEmpty());  // off until chosen
     choose(TrayMenu::WarnBeforeRest);
+    QVERIFY(shell.messages.isEmpty());  // more than a minute ahead
+    ticks(54);
+    QVERIFY(shell.messages.isEmpty());
+    ticks(1);
     QCOMPARE(shell.messages, QStringList{kWarning});
-    ticks(50);
-    QCOMPARE(shell.messages, QStringList{kWarning});
-    ticks(10);
+    ticks(61);
     QCOMPARE(app->state().Resting, kTrue);
     QCOMPARE(shell.messages, (QStringList{kWarning, "|"}));
-    // The next work interval has its own.
-    ticks(61);
+    ticks(61 + 60);
     QCOMPARE(app->state().Resting, kFalse);
     QCOMPARE(shell.messages, (QStringList{kWarning, "|", kWarning}));
   }
 
-  void restNowTakesTheWarningBack() {
+  // One minute of work is all last minute: no warning, neither when chosen nor after a rest.
+  void oneMinuteOfWorkHasNoWarning() {
     start({"False", "", "1", "1"});
+    choose(TrayMenu::WarnBeforeRest);
+    QVERIFY(checked(TrayMenu::WarnBeforeRest));
+    ticks(61);
+    QCOMPARE(app->state().Resting, kTrue);
+    ticks(61);
+    QCOMPARE(app->state().Resting, kFalse);
+    QVERIFY(shell.messages.isEmpty());
+  }
+
+  void restNowTakesTheWarningBack() {
+    start({"False", "", "1", "2"});
+    ticks(60);
     choose(TrayMenu::WarnBeforeRest);
     QCOMPARE(shell.messages, QStringList{kWarning});
     choose(TrayMenu::RestNow);
