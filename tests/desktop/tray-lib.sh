@@ -2,6 +2,11 @@
 # Helpers for the tray cases: the tooltip of the XEmbed tray icon, and a session bus with a
 # StatusNotifierItem tray of the case's own. Sourced after journey-lib.sh.
 
+# tesseract on one thread. Its OpenMP threads spin while they wait for each other: on a busy
+# machine, or with the run held to a few processors, a few cases reading at once then take a minute
+# for a picture that one thread reads in a fraction of a second.
+ocr() { OMP_THREAD_LIMIT=1 tesseract "$@"; }
+
 # Qt's tooltip: a small viewable override-redirect window of ours that is not the tray icon.
 tooltip_window() {  # [TIMEOUT]
   local end=$((SECONDS + ${1:-10})) id w h
@@ -87,7 +92,7 @@ _menu_drawn() {
 tooltip_text() {  # ID PNG
   import -display "$DISPLAY" -window "$1" "$2" >/dev/null 2>&1 || return 1
   /usr/bin/convert "$2" -colorspace Gray -resize 400% "${2%.png}-big.png" || return 1
-  tesseract "${2%.png}-big.png" - --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/ *$//'
+  ocr "${2%.png}-big.png" - --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/ *$//'
 }
 
 # Reads the tooltip window ID (into PNG) until its text is other than LAST, for up to SECS; the
