@@ -55,6 +55,10 @@ tray_menu_window() {  # [TIMEOUT]
   done
 }
 
+# Whether the menu window MENU is on screen. (A menu has no title, so the lookups by title do not
+# find it.)
+menu_shown() { viewable_size "$1" override >/dev/null; }  # MENU
+
 # Opens the tray icon's menu with a right click on the icon at IX, IY; prints the menu's window.
 # Right after a menu has closed, the pointer grab of that menu may still be letting go and take
 # the click: then again.
@@ -85,6 +89,56 @@ _menu_drawn() {
   dark=$(/usr/bin/convert "$2" -colorspace Gray -threshold 50% \
     -format '%[fx:round((1-mean)*w*h)]' info:)
   ((dark > 200))
+}
+
+# The lines of text in a picture PNG of a menu, top to bottom, one "TOP BOTTOM TEXT" a line, TOP
+# and BOTTOM in the picture's pixels (tesseract's words, put together by line). The picture is
+# enlarged three times, its contrast raised so that a greyed entry's light text reads too.
+menu_lines() {  # PNG
+  /usr/bin/convert "$1" -colorspace Gray -sigmoidal-contrast 10x80% -resize 300% png:- |
+    ocr - - --psm 6 tsv 2>/dev/null |
+    awk -F'\t' 'NR > 1 && $1 == 5 && $12 ~ /[^ ]/ {
+      line = $3 " " $4 " " $5
+      if (!(line in text)) {
+        order[++n] = line; top[line] = $8; bottom[line] = $8 + $10; text[line] = $12
+        next
+      }
+      if ($8 < top[line]) top[line] = $8
+      if ($8 + $10 > bottom[line]) bottom[line] = $8 + $10
+      text[line] = text[line] " " $12
+    }
+    END {
+      for (i = 1; i <= n; i++)
+        printf "%d %d %s\n", top[order[i]] / 3, bottom[order[i]] / 3, text[order[i]]
+    }'
+}
+
+# The top and bottom of the first line of the menu picture PNG that holds TEXT, in any case (OCR
+# may read a capital as a small letter); false when none does.
+menu_line_of() {  # PNG TEXT
+  local top bottom words
+  while read -r top bottom words; do
+    if [[ ${words,,} == *"${2,,}"* ]]; then
+      echo "$top $bottom"
+      return 0
+    fi
+  done < <(menu_lines "$1")
+  return 1
+}
+
+# Chooses the entry TEXT of the open menu MENU by a click on its line, found by reading a picture of
+# the menu (into PNG): by its text, wherever the entry stands. False when no line reads TEXT, or
+# the menu stays open.
+choose_menu_entry() {  # MENU TEXT PNG
+  local mx my top bottom
+  menu_shot "$1" "$3" || return 1
+  read -r top bottom < <(menu_line_of "$3" "$2") || {
+    echo "no line of the menu reads \"$2\": $(menu_lines "$3" | cut -d' ' -f3- | tr '\n' '|')" >&2
+    return 1
+  }
+  read -r mx my _ < <(window_geometry "$1")
+  xdotool mousemove "$((mx + 60))" "$((my + (top + bottom) / 2))" sleep 0.2 click 1
+  harness_poll 5 ! menu_shown "$1"
 }
 
 # The text a tooltip window shows, read off its pixels (tesseract; the tip is one line of dark

@@ -1,20 +1,13 @@
 #!/usr/bin/env bash
 # The tray icon's menu on the XEmbed tray: a right click on the icon opens it with its entries;
 # "Rest now" starts a rest at once (the rest screen, "Resting Now...." in the title), and "Exit"
-# asks "Exit Lullet?" as closing the window does: No keeps the program, Yes ends it.
+# asks "Exit Lullet?" as closing the window does: No keeps the program, Yes ends it. Entries are
+# chosen by their text, read off the menu.
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 # shellcheck source=tests/desktop/tray-lib.sh
 source "$(dirname "$0")/../tray-lib.sh"
-
-# Picks an entry of the open menu MENU by keys (Down from the top, Up from the bottom).
-pick() {  # MENU KEY...
-  local menu=$1
-  shift
-  xdotool key --clearmodifiers "$@" Return
-  harness_poll 5 hidden "$menu"
-}
 
 write_options False "" 1 30
 start_lullet
@@ -36,18 +29,18 @@ top=$((my > 20 ? my - 20 : 0))
   -crop "$((mw + 40 + (ix > mx + mw ? ix - mx - mw : 0)))x$((1024 - top))+${left}+${top}" +repage \
   "$ARTIFACTS/tray-menu-crop.png"
 words=$(/usr/bin/convert "$ARTIFACTS/tray-menu-window.png" -colorspace Gray -resize 300% png:- |
-  tesseract - - --psm 6 2>/dev/null | tr -s ' \n' ' ')
+  ocr - - --psm 6 2>/dev/null | tr -s ' \n' ' ')
 echo "menu reads: $words"
 for entry in "Show Lullet" "Rest now" "Warn a minute" "Start Lullet at login" "Exit"; do
   [[ $words == *"$entry"* ]] || fail "the menu does not show \"$entry\": $words"
 done
 xdotool key --clearmodifiers Escape
-harness_poll 5 hidden "$menu" || fail "Escape did not close the menu"
+harness_poll 5 ! menu_shown "$menu" || fail "Escape did not close the menu"
 harness_alive "$LULLET_PID" || fail "the menu ended the program"
 
 step "Rest now starts a rest at once"
 menu=$(open_tray_menu "$ix" "$iy") || fail "no menu the second time"
-pick "$menu" Down Down || fail "the menu stayed open"
+choose_menu_entry "$menu" "Rest now" "$ARTIFACTS/menu-rest-now.png" || fail "Rest now not chosen"
 rest=$(harness_wait_window "$REST_TITLE" 5) || fail "Rest now showed no rest screen"
 wait_title "$main" '^Resting Now\.\.\.\.$' 3 >/dev/null || fail "the title does not say resting"
 harness_screenshot "$ARTIFACTS/rest-now.png"
@@ -58,7 +51,7 @@ wait_title "$main" '^Take a break in 29:(60|5[0-9]) Minutes$' 5 >/dev/null ||
 
 step "Exit asks first; No keeps the program"
 menu=$(open_tray_menu "$ix" "$iy") || fail "no menu for Exit"
-pick "$menu" Up || fail "the menu stayed open"
+choose_menu_entry "$menu" Exit "$ARTIFACTS/menu-exit.png" || fail "Exit was not chosen"
 question=$(harness_wait_window "$EXIT_TITLE" 5) || fail "Exit did not ask \"Exit Lullet?\""
 answer_box "$question" alt+n || fail "the question did not close"
 # Yes ends the program within moments (below); No must not, all along that time.
@@ -67,7 +60,7 @@ tray_icon 2 >/dev/null || fail "No took the icon away"
 
 step "Exit, Yes: the program ends"
 menu=$(open_tray_menu "$ix" "$iy") || fail "no menu for the second Exit"
-pick "$menu" Up || fail "the menu stayed open"
+choose_menu_entry "$menu" Exit "$ARTIFACTS/menu-exit-2.png" || fail "Exit was not chosen again"
 question=$(harness_wait_window "$EXIT_TITLE" 5) || fail "Exit did not ask again"
 answer_box "$question" Return || true
 lullet_ended || fail "Yes did not end the program"

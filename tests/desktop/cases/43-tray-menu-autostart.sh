@@ -12,24 +12,23 @@ need_tools desktop-file-validate
 autostart=$HOME/.config/autostart
 entry=$autostart/local.lullet.Lullet.desktop
 
-# Opens the icon's menu, takes a picture of it into PNG once drawn and picks "Start Lullet at
-# login", the second entry from the bottom.
+# Opens the icon's menu, takes a picture of it into PNG once drawn and chooses "Start Lullet at
+# login" by its text.
 choose_start_at_login() {  # PNG
   local menu
   menu=$(open_tray_menu "$ix" "$iy") || fail "no menu after a right click on the icon"
-  menu_shot "$menu" "$1" || fail "the menu did not draw itself"
-  xdotool key --clearmodifiers Up Up Return
-  harness_poll 5 hidden "$menu" || fail "the menu stayed open"
+  choose_menu_entry "$menu" "Start Lullet at login" "$1" || fail "Start Lullet at login not chosen"
 }
 
-# Whether the check box of "Start Lullet at login" in a menu picture PNG has a mark: its box,
-# left of the entry's text, holds dark pixels.
+# Whether the check box of "Start Lullet at login" in a menu picture PNG has a mark: its box, left
+# of the entry's text on the entry's line, holds dark pixels.
 marked() {  # PNG
-  local h dark
-  h=$(identify -format '%h' "$1")
-  # The entry sits at about 64 % of the menu's height, its box within the first 30 pixels.
-  dark=$(/usr/bin/convert "$1" -crop "24x16+4+$((h * 64 / 100 - 8))" +repage -colorspace Gray \
-    -threshold 50% -format '%[fx:round((1-mean)*w*h)]' info:)
+  local top bottom dark
+  read -r top bottom < <(menu_line_of "$1" "Start Lullet at login") ||
+    fail "no line of $1 reads Start Lullet at login"
+  # The box lies within the first 30 pixels, about 16 high around the middle of the line.
+  dark=$(/usr/bin/convert "$1" -crop "24x16+4+$(((top + bottom) / 2 - 8))" +repage \
+    -colorspace Gray -threshold 50% -format '%[fx:round((1-mean)*w*h)]' info:)
   echo "dark pixels in the box: $dark" >&2
   ((dark > 6))
 }
