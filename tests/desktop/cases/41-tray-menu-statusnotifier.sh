@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The tray icon's menu on a StatusNotifierItem tray (xfce4-panel's, on a session bus of the
 # case's own): the item offers it over D-Bus (com.canonical.dbusmenu) with the same entries, the
-# two choices as check items, and a choice made there acts as on the XEmbed tray.
+# two choices as check items, headed by the countdown as a disabled entry whose label follows the
+# tip while a host has the menu open, and only then; the panel's own menu shows it counting down;
+# a choice made there acts as on the XEmbed tray.
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
@@ -20,7 +22,7 @@ entry=$XDG_CONFIG_HOME/autostart/local.lullet.Lullet.desktop
 step "the item and its menu"
 write_options False "" 1 30
 start_lullet
-main_window 10 >/dev/null || fail "the settings window did not open"
+main=$(main_window 10) || fail "the settings window did not open"
 item_registered() { [[ $(sni_items) == *"/StatusNotifierItem"* ]]; }
 harness_poll 10 item_registered || fail "no StatusNotifierItem registered: $(sni_items)"
 item=$(sni_items | grep -o "'[^']*StatusNotifierItem'" | head -1 | tr -d "'")
@@ -72,6 +74,94 @@ for label in "Warn a minute before each rest" "Start Lullet at login"; do
   [[ $props == *"'toggle-type': <'checkmark'>"* && $props == *"'toggle-state': <0>"* ]] ||
     fail "\"$label\" is no unchecked check item: ${props:-missing}"
 done
+
+step "the countdown heads the menu, disabled, and follows the tip while the menu is open"
+# The first tick's countdown: before it the menu is headed by the stored tip.
+wait_title "$main" '^Take a break in ' 10 >/dev/null || fail "the countdown did not start"
+entries=$(layout | grep -o "<([0-9]*, {[^}]*}") || fail "no entries in the layout"
+heading=$(head -1 <<<"$entries")
+echo "first entry: $heading"
+[[ $heading =~ \'label\':\ \<\'Lullet\ :\ Take\ a\ break\ in\ 29:[0-9]+\ Minutes\'\> ]] ||
+  fail "the first entry is not the countdown: $heading"
+[[ $heading == *"'enabled': <false>"* ]] || fail "the countdown can be chosen: $heading"
+[[ $(sed -n 2p <<<"$entries") == *"'type': <'separator'>"* ]] ||
+  fail "no separator below the countdown: $(sed -n 2p <<<"$entries")"
+heading_id=$(sed -n "s/^<(\([0-9]*\),.*/\1/p" <<<"$heading")
+
+# The countdown's label as a host reads it, without telling the menu it shows; left in label.
+read_label() {
+  label=$(gdbus call --session --dest "$service" --object-path "$menu" \
+    --method com.canonical.dbusmenu.GetGroupProperties "[$heading_id]" "['label']" |
+    grep -o "'label': <'[^']*'>") || return 1
+}
+label_other() { read_label && [[ $label != "$1" ]]; }  # LAST
+
+# The host told the menu it shows (layout above); it stays so until the host says it closed.
+read_label || fail "no label for entry $heading_id"
+labels=("$label")
+for i in 1 2 3; do
+  harness_poll 5 label_other "${labels[-1]}" ||
+    fail "the countdown stood still in the open menu: ${labels[*]}"
+  echo "label $i: $label"
+  labels+=("$label")
+done
+gdbus call --session --dest "$service" --object-path "$menu" \
+  --method com.canonical.dbusmenu.Event -- 0 closed '<int32 0>' 0 >/dev/null ||
+  fail "the menu refused the closed event"
+read_label
+closed=$label
+# A closed menu is not sent the countdown: two ticks in which the label stands still.
+never_within 2.5 label_other "$closed" || fail "the closed menu's label changed: $closed, $label"
+gdbus call --session --dest "$service" --object-path "$menu" \
+  --method com.canonical.dbusmenu.AboutToShow 0 >/dev/null || fail "the menu refused AboutToShow"
+harness_poll 2 label_other "$closed" || fail "the menu shown again has the old countdown: $label"
+
+step "xfce4-panel's own menu shows the countdown counting down"
+# The panel's plugins run in a wrapper process: the tray plugin's window holds the item's icon,
+# and the menu it opens is a window of that process too.
+panel_window() {  # small|menu
+  local id w h
+  for id in $(xdotool search --onlyvisible --class wrapper-2.0 2>/dev/null); do
+    if [[ $1 == menu ]]; then
+      read -r w h < <(viewable_size "$id" override) || continue
+      ((h > 100)) || continue
+    else
+      read -r w h < <(viewable_size "$id") || continue
+      ((w >= 16 && h >= 16 && w <= 64 && h <= 64)) || continue
+    fi
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+panel_menu_heading() {  # PNG
+  local id
+  id=$(panel_window menu) || return 1
+  menu_shot "$id" "$1" || return 1
+  panel_heading=$(menu_lines "$1" | head -1 | cut -d' ' -f3-)
+}
+panel_heading_other() { panel_menu_heading "$1" && [[ $panel_heading != "$2" ]]; }  # PNG LAST
+tray=$(panel_window small) || fail "no window of the panel's tray plugin"
+read -r px py < <(window_centre "$tray")
+xdotool mousemove "$px" "$py" sleep 0.3 click 3
+harness_poll 5 panel_window menu || fail "no menu from the panel after a right click on the icon"
+# Away from the icon, so that the panel's tooltip does not cover the menu.
+xdotool mousemove 600 700
+panel_heading=
+harness_poll 5 panel_menu_heading "$ARTIFACTS/panel-menu-1.png" ||
+  fail "the panel's menu could not be read"
+settled_screenshot "$ARTIFACTS/panel-menu-screen.png"
+shown=("$panel_heading")
+for i in 2 3; do
+  harness_poll 8 panel_heading_other "$ARTIFACTS/panel-menu-$i.png" "${shown[-1]}" ||
+    fail "the panel's menu stood still: ${shown[*]} then ${panel_heading:-nothing}"
+  shown+=("$panel_heading")
+done
+echo "the panel's menu read: ${shown[*]}"
+[[ ${shown[-1]} =~ Take\ a\ break\ in\ 29:[0-9]+\ Minutes ]] ||
+  fail "the panel's menu does not head with the countdown: ${shown[-1]}"
+xdotool key --clearmodifiers Escape
+harness_poll 5 ! panel_window menu || fail "Escape did not close the panel's menu"
 
 step "a click on Start Lullet at login writes the entry and checks it"
 click_entry "$(id_of "$first" "Start Lullet at login")" || fail "the menu refused the click"
