@@ -144,12 +144,12 @@ wayland_fullscreen() {  # LOG ID
 
 wayland_title_bar() {  # PNG TEXTFILE-BASE
   local x y
-  read -r x y < <(tesseract "$1" - tsv 2>/dev/null |
+  read -r x y < <(OMP_THREAD_LIMIT=1 tesseract "$1" - tsv 2>/dev/null |
     awk -F'\t' '$12 == "Images." {print $7, $8; exit}')
   [[ -n $x ]] || return 1
   # Qt draws the bar 30 pixels high over the whole width of the window, its text grey on light
   # grey; made black on white and enlarged, tesseract reads it as one line.
   /usr/bin/convert "$1" -crop "457x26+$((x - 1))+$((y - 34))" +repage -colorspace gray \
     -threshold 88% -resize 400% "$2.png" || return 1
-  tesseract "$2.png" - --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/ *$//'
+  OMP_THREAD_LIMIT=1 tesseract "$2.png" - --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/ *$//'
 }

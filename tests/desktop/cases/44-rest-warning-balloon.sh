@@ -27,7 +27,7 @@ balloon_shown() {
     [[ -n $id ]] || continue
     import -display "$DISPLAY" -window "$id" "$ARTIFACTS/popup.png" 2>/dev/null || continue
     if /usr/bin/convert "$ARTIFACTS/popup.png" -colorspace Gray -resize 300% png:- |
-      tesseract - - --psm 6 2>/dev/null | tr -s ' \n' ' ' |
+      ocr - - --psm 6 2>/dev/null | tr -s ' \n' ' ' |
       grep -q "A rest starts in one minute"; then
       balloon=$id
       return 0

@@ -16,7 +16,7 @@ pick() {  # MENU KEY...
   local menu=$1
   shift
   xdotool key --clearmodifiers "$@" Return
-  harness_poll 5 hidden "$menu"
+  harness_poll 5 ! menu_shown "$menu"
 }
 
 # Four little-endian bytes of N.
