@@ -10,10 +10,14 @@ namespace lullet {
 
 // Keeps a desktop's overview closed during a protected rest, without the window system: asks the
 // shell to close it when it opens, and looks again paced like the rest windows' hold, so that a
-// shell that keeps opening it is not flooded with requests.
+// shell that keeps opening it is not flooded with requests. Only the user opens it again (the
+// shell does not fight back as a window manager may), so the closes come at most a second apart
+// however often it is reopened: the overview stays open a second at the most.
 class OverviewHold {
  public:
-  explicit OverviewHold(DesktopOverview& overview) : overview_(overview) {}
+  static constexpr std::int64_t kLongestGapMs = 1000;
+
+  explicit OverviewHold(DesktopOverview& overview) : overview_(overview), pacer_(kLongestGapMs) {}
 
   // The overview was reported open or closed at `nowMs`. Returns how long to wait before looking
   // at it, or nothing when there is nothing to do.

@@ -47,7 +47,7 @@ std::int64_t RestHoldPacer::delayForNotice(std::int64_t nowMs) const {
 
 std::int64_t RestHoldPacer::restored(std::int64_t nowMs) {
   // Restoring again right after a restore means the last one was undone: wait longer each time.
-  if (restoredLastLook_) gapMs_ = std::min(gapMs_ * 2, kLongestGapMs);
+  if (restoredLastLook_) gapMs_ = std::min(gapMs_ * 2, longestGapMs_);
   restoredLastLook_ = true;
   nextLookMs_ = nowMs + gapMs_;
   return gapMs_;

@@ -77,6 +77,9 @@ class RestHoldPacer {
   static constexpr std::int64_t kFirstGapMs = 400;
   static constexpr std::int64_t kLongestGapMs = 4000;
 
+  // Restores come at most `longestGapMs` apart while they keep being undone.
+  explicit RestHoldPacer(std::int64_t longestGapMs = kLongestGapMs) : longestGapMs_(longestGapMs) {}
+
   // How long from `nowMs` to wait before looking at the window after a notice.
   std::int64_t delayForNotice(std::int64_t nowMs) const;
   // A restore went out at `nowMs`; returns how long to wait before looking again.
@@ -85,6 +88,7 @@ class RestHoldPacer {
   void settled();
 
  private:
+  std::int64_t longestGapMs_;
   std::int64_t nextLookMs_ = 0;
   std::int64_t gapMs_ = kFirstGapMs;
   bool restoredLastLook_ = false;

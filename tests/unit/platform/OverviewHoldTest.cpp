@@ -55,8 +55,8 @@ class OverviewHoldTest : public QObject {
     QCOMPARE(overview.closes, 0);
   }
 
-  // Opened again and again at once after each close: the closes come ever more rarely, up to
-  // the longest gap, and as soon as it stays closed the next opening is closed at once again.
+  // Opened again and again at once after each close: the closes come ever more rarely, up to a
+  // second apart, and as soon as it stays closed the next opening is closed at once again.
   void reopenedAgainAndAgainIsClosedPaced() {
     ScriptedOverview overview;
     OverviewHold hold(overview);
@@ -71,13 +71,13 @@ class OverviewHoldTest : public QObject {
       gaps << *gap;
       now += 1;  // the shell opens it again straight away
     }
-    QCOMPARE(gaps, (QList<std::int64_t>{400, 800, 1600, 3200, 4000, 4000}));
+    QCOMPARE(gaps, (QList<std::int64_t>{400, 800, 1000, 1000, 1000, 1000}));
     QCOMPARE(overview.closes, 6);
     // The report of the reopening came before the gap was over: looked at when it is.
     QVERIFY(*hold.reported(true, now) > RestHoldPacer::kSettleMs);
 
-    hold.reported(false, now + 4000);
-    QCOMPARE(hold.look(now + 4000), std::nullopt);
+    hold.reported(false, now + 1000);
+    QCOMPARE(hold.look(now + 1000), std::nullopt);
     QCOMPARE(hold.reported(true, now + 9000),
              std::optional<std::int64_t>(RestHoldPacer::kSettleMs));
     QCOMPARE(hold.look(now + 9030), std::optional<std::int64_t>(RestHoldPacer::kFirstGapMs));
