@@ -78,6 +78,16 @@ bool QtShellNotifyIcon::add(const NOTIFYICONDATA& data) {
   if (!statusNotifierItem_) statusNotifierItem_ = statusNotifierInUse_ && statusNotifierInUse_();
   Icon icon;
   icon.tray = new QSystemTrayIcon(this);
+  if (*statusNotifierItem_) {
+    QSystemTrayIcon* tray = icon.tray;
+    icon.notifierTip.emplace(StatusNotifierToolTip::Sender{
+        [tray](const QString& tip) { tray->setToolTip(tip); },
+        // With a picture rather than Qt's MessageIcon: the item's attention picture is then the
+        // icon's own, not a generic information sign.
+        [tray](const QString& title, const QString& text, int msecs) {
+          tray->showMessage(title, text, tray->icon(), msecs);
+        }});
+  }
   connect(icon.tray, &QSystemTrayIcon::activated, this,
           [this, key](QSystemTrayIcon::ActivationReason reason) { activated(key, reason); });
   Icon& added = icons_.emplace(key, icon).first->second;
@@ -114,19 +124,24 @@ void QtShellNotifyIcon::apply(Icon& icon, const NOTIFYICONDATA& data) {
   if (data.uFlags & NIF_ICON) icon.tray->setIcon(icons().iconFor(data.hIcon));
   if (data.uFlags & NIF_TIP) {
     const auto length = static_cast<qsizetype>(strnlen(data.szTip, sizeof data.szTip));
-    if (setTip(*icon.tray, fromAnsi(data.szTip, length)) && icon.menuOpen)
+    if (setTip(icon, fromAnsi(data.szTip, length)) && icon.menuOpen)
       fillMenu({data.hWnd, data.uID});
   }
   // An icon added without a picture waits for one: Qt shows no icon without an image.
   if (!icon.tray->isVisible() && !icon.tray->icon().isNull()) icon.tray->show();
 }
 
-bool QtShellNotifyIcon::setTip(QSystemTrayIcon& tray, const QString& tip) {
+bool QtShellNotifyIcon::setTip(Icon& icon, const QString& tip) {
   // This runs every second: an unchanged tip costs one comparison, a new one with no tooltip
   // shown one look more.
-  const QString previous = tray.toolTip();
+  const QString previous = icon.tip;
   if (tip == previous) return false;
-  tray.setToolTip(tip);
+  icon.tip = tip;
+  if (icon.notifierTip) {
+    icon.notifierTip->setTip(tip);
+    return true;
+  }
+  icon.tray->setToolTip(tip);
   // Qt leaves a tooltip on screen as it was, so the countdown would stand still under the
   // pointer.
   if (!shownToolTip_) return true;
@@ -172,7 +187,7 @@ void QtShellNotifyIcon::fillMenu(Key key) {
   const auto it = icons_.find(key);
   if (it == icons_.end() || !it->second.menu || !it->second.contextMenu.items) return;
   QMenu& menu = *it->second.menu;
-  const QList<ContextMenuItem> items = it->second.contextMenu.items(it->second.tray->toolTip());
+  const QList<ContextMenuItem> items = it->second.contextMenu.items(it->second.tip);
   const QList<QAction*> actions = menu.actions();
   bool sameShape = actions.size() == items.size();
   for (qsizetype i = 0; sameShape && i < items.size(); ++i)
@@ -207,13 +222,29 @@ void QtShellNotifyIcon::fillMenu(Key key) {
 void QtShellNotifyIcon::menuShown(Key key, bool open) {
   const auto it = icons_.find(key);
   if (it == icons_.end()) return;
-  it->second.menuOpen = open;
+  Icon& icon = it->second;
+  icon.menuOpen = open;
   if (open) fillMenu(key);
+  if (!icon.notifierTip) return;
+  if (!open) {
+    icon.notifierTip->release();
+    return;
+  }
+  icon.notifierTip->hold();
+  const int opening = ++icon.menuOpenings;
+  QTimer::singleShot(menuHoldBound_, this, [this, key, opening] {
+    const auto held = icons_.find(key);
+    if (held != icons_.end() && held->second.menuOpenings == opening)
+      held->second.notifierTip->release();
+  });
 }
 
 void QtShellNotifyIcon::choose(Key key, int id) {
   const auto it = icons_.find(key);
-  if (it == icons_.end() || !it->second.contextMenu.chosen) return;
+  if (it == icons_.end()) return;
+  // The menu has closed, whether or not the host said so.
+  if (it->second.notifierTip) it->second.notifierTip->release();
+  if (!it->second.contextMenu.chosen) return;
   // A copy: the choice may take the icon, and its menu, away.
   const std::function<void(int)> chosen = it->second.contextMenu.chosen;
   chosen(id);
@@ -224,6 +255,13 @@ bool QtShellNotifyIcon::showMessage(HWND hWnd, UINT uID, const QString& title,
                                     const QString& text) {
   const auto it = icons_.find({hWnd, uID});
   if (it == icons_.end()) return false;
+  if (it->second.notifierTip) {
+    if (title.isEmpty() && text.isEmpty())
+      it->second.notifierTip->withdrawWarning();
+    else
+      it->second.notifierTip->showWarning(text);
+    return true;
+  }
   // Qt takes an empty title and text as taking its balloon back. The caller takes a message back
   // when it no longer holds; until then it stays, up to two minutes.
   constexpr int kShownMs = 120000;

@@ -12,15 +12,20 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 
 using namespace lullet;
+using namespace std::chrono_literals;
 
 namespace {
 
 // A tray control on Qt's notification area, with a menu whose entries a test sets.
 struct Fixture {
-  Fixture() { tray = new cSysTray(&host, shell, routing, true, Units()); }
+  explicit Fixture(bool statusNotifierItem = false)
+      : shell([statusNotifierItem] { return statusNotifierItem; }) {
+    tray = new cSysTray(&host, shell, routing, true, Units());
+  }
 
   void addIcon() {
     tray->UserControl_ReadProperties(mainFormTrayProperties());
@@ -51,7 +56,7 @@ struct Fixture {
     return nullptr;
   }
 
-  QtShellNotifyIcon shell{[] { return false; }};
+  QtShellNotifyIcon shell;
   TrayRouting routing{shell.windows()};
   QWidget host;
   cSysTray* tray = nullptr;
@@ -199,6 +204,52 @@ class TrayContextMenuTest : public QObject {
     QCOMPARE(f.tips, (QStringList{"closed 2", "open"}));
   }
 
+  // A StatusNotifierItem host shows a tooltip sent while it shows the menu over the menu. New tips
+  // wait, while the menu's heading follows them, until the menu closes, an entry is chosen, or the
+  // bound since the menu opened is up; a menu opened again holds them anew. An XEmbed tray's
+  // tooltip is Qt's own: it never waits.
+  void theTooltipWaitsWhileTheMenuIsOpen_data() {
+    QTest::addColumn<bool>("statusNotifierItem");
+    QTest::addColumn<QString>("release");
+    QTest::newRow("StatusNotifierItem, menu closed") << true << "closed";
+    QTest::newRow("StatusNotifierItem, entry chosen") << true << "chosen";
+    QTest::newRow("StatusNotifierItem, bound up") << true << "bound";
+    QTest::newRow("XEmbed") << false << "closed";
+  }
+  void theTooltipWaitsWhileTheMenuIsOpen() {
+    QFETCH(bool, statusNotifierItem);
+    QFETCH(QString, release);
+    Fixture f(statusNotifierItem);
+    f.shell.setMenuHoldBound(release == u"bound" ? 100ms : 1h);
+    f.tray->setContextMenu(f.menu());
+    f.addIcon();
+    f.tray->setTrayTip(QStringLiteral("closed"));
+    QMenu* menu = f.qtIcon()->contextMenu();
+
+    emit menu->aboutToShow();
+    f.tray->setTrayTip(QStringLiteral("open 1"));
+    f.tray->setTrayTip(QStringLiteral("open 2"));
+    QCOMPARE(f.tips.last(), QStringLiteral("open 2"));
+    QCOMPARE(f.qtIcon()->toolTip(), statusNotifierItem ? "closed" : "open 2");
+    if (!statusNotifierItem) return;
+
+    if (release == u"closed") {
+      emit menu->aboutToHide();
+    } else if (release == u"chosen") {
+      f.action(QStringLiteral("Show"))->trigger();
+      QTRY_COMPARE(f.chosen, QList<int>{1});
+    }
+    QTRY_COMPARE(f.qtIcon()->toolTip(), QStringLiteral("open 2"));
+    f.tray->setTrayTip(QStringLiteral("after"));
+    QCOMPARE(f.qtIcon()->toolTip(), QStringLiteral("after"));
+
+    emit menu->aboutToShow();
+    f.tray->setTrayTip(QStringLiteral("open again"));
+    QCOMPARE(f.qtIcon()->toolTip(), QStringLiteral("after"));
+    emit menu->aboutToHide();
+    QCOMPARE(f.qtIcon()->toolTip(), QStringLiteral("open again"));
+  }
+
   void aDisabledEntryCannotBeChosen() {
     Fixture f;
     f.items.prepend(ContextMenuItem{9, kTip, false, false, false});
@@ -211,8 +262,14 @@ class TrayContextMenuTest : public QObject {
     QTRY_COMPARE(f.chosen, QList<int>{1});
   }
 
+  void aMessageNeedsTheIcon_data() {
+    QTest::addColumn<bool>("statusNotifierItem");
+    QTest::newRow("XEmbed") << false;
+    QTest::newRow("StatusNotifierItem") << true;
+  }
   void aMessageNeedsTheIcon() {
-    Fixture f;
+    QFETCH(bool, statusNotifierItem);
+    Fixture f(statusNotifierItem);
     QVERIFY(!f.tray->showMessage(QStringLiteral("Lullet"), QStringLiteral("soon")));
     f.addIcon();
     QVERIFY(f.tray->showMessage(QStringLiteral("Lullet"), QStringLiteral("soon")));
