@@ -220,3 +220,72 @@ sni_items() {
     --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher \
     RegisteredStatusNotifierItems 2>/dev/null || true
 }
+
+# The program's StatusNotifierItem, once the watcher knows it (within 10 s): sets sni_service and
+# sni_path to the item, sni_menu to its menu's object path.
+find_sni_item() {
+  local item
+  harness_poll 10 _sni_item_registered || return 1
+  item=$(sni_items | grep -o "'[^']*StatusNotifierItem'" | head -1 | tr -d "'")
+  sni_service=${item%%/*}
+  sni_path=/${item#*/}
+  sni_menu=$(gdbus call --session --dest "$sni_service" --object-path "$sni_path" \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu |
+    grep -o "objectpath '[^']*'" | cut -d"'" -f2) || true
+  [[ -n $sni_menu ]]
+}
+
+_sni_item_registered() { [[ $(sni_items) == *"/StatusNotifierItem"* ]]; }
+
+# Reads all the item's properties into sni_props, as gdbus prints them.
+read_sni_item() {
+  sni_props=$(gdbus call --session --dest "$sni_service" --object-path "$sni_path" \
+    --method org.freedesktop.DBus.Properties.GetAll org.kde.StatusNotifierItem 2>/dev/null)
+}
+
+# The value of property NAME in sni_props, as gdbus prints it inside its <>: 'Active', or a
+# picture's [(22, 22, [byte 0x00, ...])] (no value holds a ">").
+sni_prop() {  # NAME
+  sed -n "s/.*'$1': <\([^>]*\)>.*/\1/p" <<<"$sni_props"
+}
+
+# The item's tooltip in sni_props, split into sni_tip_icon, sni_tip_title and sni_tip_text (its
+# icon's name, title and text); false when it does not read as a tooltip. gdbus quotes a string
+# holding a ' in double quotes.
+sni_tooltip() {
+  local string="('[^']*'|\"[^\"]*\")"
+  local tooltip="^\($string, .*, $string, $string\)$"
+  [[ $(sni_prop ToolTip) =~ $tooltip ]] || return 1
+  # shellcheck disable=SC2034 # for the cases
+  sni_tip_icon=${BASH_REMATCH[1]:1:-1}
+  # shellcheck disable=SC2034
+  sni_tip_title=${BASH_REMATCH[2]:1:-1}
+  # shellcheck disable=SC2034
+  sni_tip_text=${BASH_REMATCH[3]:1:-1}
+}
+
+# The menu's entries, as a host reads them after telling the menu it is about to show. The menu
+# then counts as open until the host tells it it closed (sni_menu_closed).
+sni_menu_layout() {
+  gdbus call --session --dest "$sni_service" --object-path "$sni_menu" \
+    --method com.canonical.dbusmenu.AboutToShow 0 >/dev/null 2>&1 || true
+  gdbus call --session --dest "$sni_service" --object-path "$sni_menu" \
+    --method com.canonical.dbusmenu.GetLayout -- 0 -1 '@as []'
+}
+
+sni_menu_closed() {
+  gdbus call --session --dest "$sni_service" --object-path "$sni_menu" \
+    --method com.canonical.dbusmenu.Event -- 0 closed '<int32 0>' 0 >/dev/null
+}
+
+# The properties of the entry labelled LABEL in a layout, and its id.
+sni_menu_entry() {  # LAYOUT LABEL
+  grep -o "<([0-9]*, {[^}]*'label': <'$2'>[^}]*}" <<<"$1" || true
+}
+sni_menu_entry_id() { sni_menu_entry "$1" "$2" | sed -n "s/^<(\([0-9]*\),.*/\1/p"; }  # LAYOUT LABEL
+
+# Chooses the entry ID as a host does when it is clicked.
+sni_menu_click() {  # ID
+  gdbus call --session --dest "$sni_service" --object-path "$sni_menu" \
+    --method com.canonical.dbusmenu.Event -- "$1" clicked '<int32 0>' 0 >/dev/null
+}
