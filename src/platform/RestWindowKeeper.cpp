@@ -172,7 +172,12 @@ void RestWindowKeeper::prepareToMap() {
   const QScreen* screen = meantScreen();
   if (!x11_.isListening() || !screen) return;
   const QSize size = RestWindowNormalPlace(screen->geometry()).size();
-  if (window_.size() != size) window_.resize(size);
+  // Sized in the place the program gave it, which the window takes as it maps. Not by resize():
+  // that sizes the toolkit's own window where it lay before the program placed it (at first the
+  // first monitor's corner), moving it there, and the toolkit reports that monitor as the window's
+  // screen a while after the window was mapped on its own.
+  const QRect place = window_.geometry();
+  if (place.size() != size) window_.setGeometry(QRect(place.topLeft(), size));
 }
 
 void RestWindowKeeper::listenToFrame() {
