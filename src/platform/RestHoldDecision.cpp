@@ -17,11 +17,15 @@ RestWindowRestore PlanRestWindowRestore(const RestWindowFacts& facts, bool asked
   // Full screen as asked but not as granted: framed, moved, resized, put below a panel, or the
   // state itself dropped by the window manager.
   const bool astray = facts.fullScreen && (!covers || !granted);
-  plan.mapAnew = (facts.shown && !facts.mapped) || (astray && askedAnewInVain);
-  plan.askFullScreenAnew = astray && !plan.mapAnew;
+  // Without a window manager nobody answers a request of state: only the window's own place is
+  // in the program's hands.
+  const bool managed = facts.windowManaged;
+  plan.mapAnew = (facts.shown && !facts.mapped) || (managed && astray && askedAnewInVain);
+  plan.askFullScreenAnew = managed && astray && !plan.mapAnew;
   plan.keepAbove = onScreen && facts.keptBelow;
-  plan.placeOnMonitor =
-      !covers && !facts.outline.isEmpty() && !facts.monitor.contains(facts.outline.center());
+  plan.placeOnMonitor = managed && !covers && !facts.outline.isEmpty() &&
+                        !facts.monitor.contains(facts.outline.center());
+  plan.fillMonitor = !managed && !covers;
   // A window still on its way to the screen has nothing to put back yet.
   plan.needed = facts.holding && facts.shown && !facts.mapPending &&
                 (facts.minimised || !facts.mapped || !facts.fullScreen || facts.covered ||

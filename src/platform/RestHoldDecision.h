@@ -20,6 +20,7 @@ struct RestWindowFacts {
   bool covered = false;           // a window that is not one of our own boxes lies above it
   bool focusElsewhere = false;    // no window of the program has the keyboard focus: what is
                                   // typed goes to a window hidden under the rest
+  bool windowManaged = true;      // a window manager runs (it may have been ended mid-rest)
   bool mapPending = false;  // shown a moment ago and not yet mapped: the window manager is slow
   bool ownBoxOpen = false;  // one of our own boxes (the close guard's) is open above it
   QRect inside;             // the window's own area, in root coordinates
@@ -36,8 +37,10 @@ struct RestWindowRestore {
                                    // answers a change of state
   bool placeOnMonitor = false;     // place it on its monitor first (lying elsewhere): a window
                                    // manager makes a window full screen where it lies
-  bool keepAbove = false;  // out of the below state and into the above one again: a window kept
-                           // below stays under the docks and panels however often it is raised
+  bool fillMonitor = false;  // no window manager runs to make it full screen: the window itself
+                             // is placed over the whole monitor, as the server then allows
+  bool keepAbove = false;    // out of the below state and into the above one again: a window kept
+                             // below stays under the docks and panels however often it is raised
 };
 
 // Whether the window covers its whole monitor, as far as is known (true when either is unknown).

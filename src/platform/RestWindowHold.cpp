@@ -29,6 +29,7 @@ void RestWindowHold::restore(const RestWindowFacts& facts, const RestWindowResto
   if (plan.askFullScreenAnew) actions_.leaveFullScreen();
   if (plan.placeOnMonitor) actions_.placeOn(RestWindowNormalPlace(facts.monitor));
   actions_.showFullScreen();
+  if (plan.fillMonitor) actions_.placeOn(facts.monitor);
   if (plan.keepAbove) actions_.keepAbove();
   // Above the others: being active is not enough, a window manager may keep an active window
   // below one that is kept above.

@@ -86,7 +86,10 @@ void RestWindowKeeper::refresh() {
   keepFullScreenSize();
   window_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
-  if (shown) hold_.putInPlace(facts());
+  if (shown) {
+    listenToFrame();
+    hold_.putInPlace(facts());
+  }
 }
 
 RestWindowFacts RestWindowKeeper::facts() const {
@@ -111,6 +114,7 @@ RestWindowFacts RestWindowKeeper::facts() const {
     facts.inside = place.inside;
     facts.outline = place.outline;
     facts.monitor = monitorOf(meantScreen());
+    facts.windowManaged = x11_.windowManagerRunning();
     const X11WindowFacts::WmStates states = x11_.wmStatesOf(id);
     facts.fullScreenGranted = states.fullScreen;
     facts.keptBelow = states.below;
@@ -183,6 +187,11 @@ void RestWindowKeeper::prepareToMap() {
 void RestWindowKeeper::listenToFrame() {
   const auto id = static_cast<std::uint32_t>(window_.internalWinId());
   if (!x11_.isListening() || id == 0) return;
+  // A window made anew has another id.
+  if (id != visibilityOf_) {
+    x11_.listenToVisibility(id);
+    visibilityOf_ = id;
+  }
   const std::uint32_t top = x11_.placeOf(id).topLevel;
   if (top == 0 || top == frame_) return;
   frame_ = top == id ? 0 : top;

@@ -84,6 +84,7 @@ class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
   QPointer<QScreen> meantFor_;
   QPointer<QWindow> followed_;
   std::uint32_t frame_ = 0;
+  std::uint32_t visibilityOf_ = 0;  // the window whose obscuring the server tells of
 };
 
 }  // namespace lullet

@@ -38,7 +38,10 @@ void RestWindowQtActions::keepAbove() {
   x11_.keepAbove(static_cast<std::uint32_t>(window_.internalWinId()));
 }
 
-void RestWindowQtActions::raise() { window_.raise(); }
+void RestWindowQtActions::raise() {
+  window_.raise();
+  x11_.raiseTopLevel(static_cast<std::uint32_t>(window_.internalWinId()));
+}
 
 void RestWindowQtActions::activate() { window_.activateWindow(); }
 

@@ -73,6 +73,7 @@ X11WindowFacts::X11WindowFacts() {
   fullScreenAtom_ = internAtom(connection_, "_NET_WM_STATE_FULLSCREEN", false);
   aboveAtom_ = internAtom(connection_, "_NET_WM_STATE_ABOVE", false);
   belowAtom_ = internAtom(connection_, "_NET_WM_STATE_BELOW", false);
+  wmCheckAtom_ = internAtom(connection_, "_NET_SUPPORTING_WM_CHECK", false);
 }
 
 void X11WindowFacts::listenToStacking() {
@@ -94,6 +95,37 @@ void X11WindowFacts::listenToFrame(std::uint32_t frame) {
   // toolkit's event queue.
   std::free(xcb_request_check(connection_, xcb_change_window_attributes_checked(
                                                connection_, frame, XCB_CW_EVENT_MASK, &mask)));
+}
+
+void X11WindowFacts::listenToVisibility(std::uint32_t id) {
+  if (!connection_ || id == 0) return;
+  // The toolkit's connection: its mask on the window is kept, with visibility added.
+  Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+      connection_, xcb_get_window_attributes(connection_, id), nullptr));
+  if (!attributes || (attributes->your_event_mask & XCB_EVENT_MASK_VISIBILITY_CHANGE)) return;
+  const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+  std::free(xcb_request_check(connection_, xcb_change_window_attributes_checked(
+                                               connection_, id, XCB_CW_EVENT_MASK, &mask)));
+}
+
+bool X11WindowFacts::windowManagerRunning() const {
+  if (!connection_ || wmCheckAtom_ == 0) return true;
+  // The check window the root names, and the one that window names: the same while a window
+  // manager runs; a window manager that ended leaves the root's property pointing at nothing.
+  const auto checkOf = [this](std::uint32_t window) -> std::uint32_t {
+    // A check window that is gone is an answer here, not an error in the toolkit's queue.
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, wmCheckAtom_, XCB_ATOM_WINDOW, 0, 1),
+        &error));
+    std::free(error);
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < 4)
+      return 0;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  };
+  const std::uint32_t check = checkOf(root_);
+  return check != 0 && checkOf(check) == check;
 }
 
 X11WindowFacts::Notice X11WindowFacts::noticeFor(const void* xcbEvent, std::uint32_t id,
@@ -185,6 +217,18 @@ void X11WindowFacts::keepAbove(std::uint32_t id) const {
   send(0, belowAtom_);
   send(1, aboveAtom_);
   xcb_flush(connection_);
+}
+
+void X11WindowFacts::raiseTopLevel(std::uint32_t id) const {
+  if (!connection_ || id == 0) return;
+  const std::uint32_t top = topLevelOf(connection_, root_, id);
+  if (top == 0) return;
+  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+  // Checked: a frame gone meanwhile is no error in the toolkit's queue. A window manager that
+  // redirects the request decides itself, as for any raise.
+  std::free(xcb_request_check(
+      connection_,
+      xcb_configure_window_checked(connection_, top, XCB_CONFIG_WINDOW_STACK_MODE, &above)));
 }
 
 QRect X11WindowFacts::monitorNamed(const QByteArray& name) const {

@@ -38,6 +38,15 @@ class X11WindowFacts {
   // moved or resized. A frame that is gone already is no error.
   void listenToFrame(std::uint32_t frame);
 
+  // Asks the server to tell when `id` (one of ours) is obscured, whoever covers it: a window that
+  // bypasses the window manager (override-redirect), or any window once no window manager runs,
+  // changes no stacking list. The toolkit's own events on it stay asked for.
+  void listenToVisibility(std::uint32_t id);
+
+  // Whether a window manager runs: the check window named on the root window is there and names
+  // itself, as the window manager specification has it. True when unknown.
+  bool windowManagerRunning() const;
+
   // What an xcb event from the toolkit's native event filter says about window `id`, held in the
   // window manager's frame `frame` (0 when none is known).
   Notice noticeFor(const void* xcbEvent, std::uint32_t id, std::uint32_t frame = 0) const;
@@ -58,6 +67,11 @@ class X11WindowFacts {
   // Asks the window manager to take `id` out of its below state and keep it above others.
   void keepAbove(std::uint32_t id) const;
 
+  // Puts what holds `id` (the window manager's frame, or the window itself) on top of every other
+  // child of the root window: a window that bypasses the window manager (override-redirect) is
+  // above everything it manages, however often the window manager raises the frame among those.
+  void raiseTopLevel(std::uint32_t id) const;
+
   // The area of the monitor the X server calls `name` (as the toolkit names its screens), empty
   // when there is none.
   QRect monitorNamed(const QByteArray& name) const;
@@ -75,6 +89,7 @@ class X11WindowFacts {
   std::uint32_t fullScreenAtom_ = 0;
   std::uint32_t aboveAtom_ = 0;
   std::uint32_t belowAtom_ = 0;
+  std::uint32_t wmCheckAtom_ = 0;
 };
 
 }  // namespace lullet

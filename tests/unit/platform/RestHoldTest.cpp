@@ -155,6 +155,13 @@ void RestHoldTest::restoreByPlace_data() {
   RestWindowFacts minimised = heldAt(QRect(0, 19, 1280, 1024), kMonitor);
   minimised.minimised = true;
   QTest::newRow("minimised, its last place is no matter") << minimised << true << false << false;
+  RestWindowFacts unmanaged = heldAt(QRect(160, 128, 960, 768), kMonitor);
+  unmanaged.windowManaged = false;
+  QTest::newRow("no window manager, shrunk: nobody to ask") << unmanaged << true << false << false;
+  RestWindowFacts unmanagedElsewhere = heldAt(kLeft, kRight);
+  unmanagedElsewhere.windowManaged = false;
+  QTest::newRow("no window manager, on the other monitor")
+      << unmanagedElsewhere << true << false << false;
   RestWindowFacts preview = heldAt(QRect(100, 100, 300, 300), kMonitor);
   preview.holding = false;
   preview.fullScreen = false;

@@ -102,6 +102,17 @@ void RestWindowHoldTest::lookPutsBack_data() {
     f.keptBelow = true;
     f.inside = f.outline = QRect(0, 19, 1280, 1024);
   }) << QStringLiteral("leaveFullScreen showFullScreen keepAbove raise activate");
+  // The window manager ended mid-rest and left the window at its size outside full screen.
+  QTest::newRow("no window manager any more, shrunk") << inPlaceBut([](RestWindowFacts& f) {
+    f.windowManaged = false;
+    f.inside = f.outline = QRect(160, 128, 960, 768);
+  }) << QStringLiteral("showFullScreen placeOn 0,0 1280x1024 raise activate");
+  QTest::newRow("no window manager, covered by another client")
+      << inPlaceBut([](RestWindowFacts& f) {
+           f.windowManaged = false;
+           f.covered = true;
+         })
+      << back;
   QTest::newRow("on its way to the screen") << inPlaceBut([](RestWindowFacts& f) {
     f.mapped = false;
     f.mapPending = true;
