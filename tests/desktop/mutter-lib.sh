@@ -13,6 +13,9 @@
 #                      its XWayland, once that answers
 #   mutter_stop        end mutter (and XWayland with it), drop the runtime folder
 
+# shellcheck source=tests/desktop/compositor-lib.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/compositor-lib.sh"
+
 _mutter_fail() {
   echo "mutter: $*" >&2
   return 1
@@ -32,23 +35,18 @@ mutter_start() {
   mutter --wayland --headless --wayland-display="$WAYLAND_DISPLAY" \
     --virtual-monitor 1920x1080 --virtual-monitor 1280x1024 >"$log" 2>&1 &
   MUTTER_PID=$!
-  local i display='' auth
-  for ((i = 0; i < 200; i++)); do
-    harness_alive "$MUTTER_PID" || {
-      tail -n 15 "$log" >&2
-      _mutter_fail "mutter exited at start-up"
-      return 1
-    }
-    display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
-    auth=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
-    if [[ -n $display && -n $auth && -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] &&
-      DISPLAY=$display XAUTHORITY=$auth xdpyinfo >/dev/null 2>&1; then
-      export DISPLAY=$display XAUTHORITY=$auth
-      return 0
-    fi
-    sleep 0.1
-  done
-  _mutter_fail "mutter and its XWayland did not answer within 20 s"
+  MUTTER_LOG=$log
+  compositor_wait mutter "$MUTTER_PID" "$log" 20 _mutter_up ||
+    _mutter_fail "mutter and its XWayland did not come up"
+}
+
+# Whether mutter's Wayland socket is there and its XWayland answers.
+_mutter_up() {
+  local display auth
+  [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || return 1
+  display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$MUTTER_LOG" | head -n 1)
+  auth=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+  [[ -n $auth ]] && xwayland_reached "$display" "$auth"
 }
 
 mutter_stop() {
