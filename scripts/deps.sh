@@ -5,9 +5,9 @@
 #   build  what building the program takes
 #   test   that plus Google Benchmark, the headless desktop (X, window manager with a tray, sound
 #          server, xdotool, wmctrl, ImageMagick, sox), headless Wayland compositors (weston,
-#          mutter with XWayland, GNOME Shell with its AppIndicator tray and gjs for its
-#          notification service), clang-format, shellcheck, and stress-ng to try the journeys on
-#          a loaded machine
+#          mutter with XWayland, KWin with XWayland and Breeze title bars, GNOME Shell with its
+#          AppIndicator tray and gjs for its notification service), clang-format, shellcheck,
+#          and stress-ng to try the journeys on a loaded machine
 #
 # dbus-x11 is deliberately never installed: with it, libdbus launches a session bus of its own
 # whenever DBUS_SESSION_BUS_ADDRESS is unset, and that bus outlives the test run.
@@ -21,6 +21,7 @@ test_packages=("${build_packages[@]}" libbenchmark-dev xvfb x11-utils x11-xserve
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good clang libclang-rt-14-dev llvm-14
   desktop-file-utils appstream xfce4-panel xfconf tesseract-ocr trayer openbox weston qt6-wayland
   mutter xwayland shellcheck libglib2.0-bin at-spi2-core python3-pyatspi python3-gi
+  kwin-wayland kwin-style-breeze
   stress-ng wmctrl gnome-shell gnome-shell-extension-appindicator gjs)
 
 case ${1:-} in
