@@ -1,6 +1,7 @@
 #include "platform/RestHoldDecision.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace lullet {
 
@@ -26,10 +27,18 @@ RestWindowRestore PlanRestWindowRestore(const RestWindowFacts& facts, bool asked
   plan.placeOnMonitor = managed && !covers && !facts.outline.isEmpty() &&
                         !facts.monitor.contains(facts.outline.center());
   plan.fillMonitor = !managed && !covers;
+  // A toolkit that missed the window manager's last word about the size paints only part of the
+  // window, or nothing (a size it cannot allocate), however well the window lies. A pixel or two
+  // is the rounding of a scale factor.
+  const QSize lag = facts.toolkitSize - facts.inside.size();
+  plan.syncToolkit = onScreen && !plan.fillMonitor && !facts.toolkitSize.isEmpty() &&
+                     !facts.inside.isEmpty() &&
+                     (std::abs(lag.width()) > 2 || std::abs(lag.height()) > 2);
   // A window still on its way to the screen has nothing to put back yet.
-  plan.needed = facts.holding && facts.shown && !facts.mapPending &&
-                (facts.minimised || !facts.mapped || !facts.fullScreen || facts.covered ||
-                 !covers || !granted || plan.keepAbove || (onScreen && facts.focusElsewhere));
+  plan.needed =
+      facts.holding && facts.shown && !facts.mapPending &&
+      (facts.minimised || !facts.mapped || !facts.fullScreen || facts.covered || !covers ||
+       !granted || plan.keepAbove || plan.syncToolkit || (onScreen && facts.focusElsewhere));
   return plan;
 }
 

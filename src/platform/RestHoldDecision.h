@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
 
@@ -26,6 +27,8 @@ struct RestWindowFacts {
   QRect inside;             // the window's own area, in root coordinates
   QRect outline;            // the outline of what holds it: the window manager's frame, or itself
   QRect monitor;            // the monitor the window is meant to cover
+  QSize toolkitSize;        // the size the toolkit takes the window for (and paints), in the same
+                            // pixels; empty when unknown
 };
 
 // How a rest window is put back. Whatever else, it is then shown full screen, raised and given
@@ -39,6 +42,8 @@ struct RestWindowRestore {
                                    // manager makes a window full screen where it lies
   bool fillMonitor = false;  // no window manager runs to make it full screen: the window itself
                              // is placed over the whole monitor, as the server then allows
+  bool syncToolkit = false;  // the toolkit takes the window for another size than the server
+                             // has: it is told the window's place, and paints all of it again
   bool keepAbove = false;    // out of the below state and into the above one again: a window kept
                              // below stays under the docks and panels however often it is raised
 };

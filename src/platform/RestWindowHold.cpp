@@ -30,6 +30,7 @@ void RestWindowHold::restore(const RestWindowFacts& facts, const RestWindowResto
   if (plan.placeOnMonitor) actions_.placeOn(RestWindowNormalPlace(facts.monitor));
   actions_.showFullScreen();
   if (plan.fillMonitor) actions_.placeOn(facts.monitor);
+  if (plan.syncToolkit) actions_.placeOn(facts.inside);
   if (plan.keepAbove) actions_.keepAbove();
   // Above the others: being active is not enough, a window manager may keep an active window
   // below one that is kept above.

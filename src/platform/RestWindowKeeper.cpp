@@ -114,6 +114,7 @@ RestWindowFacts RestWindowKeeper::facts() const {
     facts.inside = place.inside;
     facts.outline = place.outline;
     facts.monitor = monitorOf(meantScreen());
+    facts.toolkitSize = (QSizeF(window_.size()) * window_.devicePixelRatioF()).toSize();
     facts.windowManaged = x11_.windowManagerRunning();
     const X11WindowFacts::WmStates states = x11_.wmStatesOf(id);
     facts.fullScreenGranted = states.fullScreen;

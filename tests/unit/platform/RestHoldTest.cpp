@@ -41,7 +41,8 @@ void RestHoldTest::restoreDecision_data() {
                              .ownBoxOpen = false,
                              .inside = QRect(),
                              .outline = QRect(),
-                             .monitor = QRect()};
+                             .monitor = QRect(),
+                             .toolkitSize = QSize()};
   auto with = [fine](auto change) {
     RestWindowFacts facts = fine;
     change(facts);
@@ -142,6 +143,14 @@ void RestHoldTest::restoreByPlace_data() {
       << heldAt(QRect(0, 0, 2560, 2048), QRect(0, 0, 2560, 2048)) << false << false << false;
   QTest::newRow("HiDPI monitor, sized in logical pixels")
       << heldAt(QRect(0, 0, 1280, 1024), QRect(0, 0, 2560, 2048)) << true << true << false;
+  RestWindowFacts lagging = heldAt(kMonitor, kMonitor);
+  lagging.toolkitSize = QSize(960, 768);
+  QTest::newRow("in place, the toolkit taking it for its normal size")
+      << lagging << true << false << false;
+  RestWindowFacts rounded = heldAt(kMonitor, kMonitor);
+  rounded.toolkitSize = QSize(1281, 1023);
+  QTest::newRow("in place, the toolkit a pixel off (a scale factor's rounding)")
+      << rounded << false << false << false;
   QTest::newRow("unknown place (not X11)") << heldAt(QRect(), QRect()) << false << false << false;
   QTest::newRow("unknown monitor")
       << heldAt(QRect(100, 100, 300, 300), QRect()) << false << false << false;

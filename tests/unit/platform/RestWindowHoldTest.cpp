@@ -107,6 +107,9 @@ void RestWindowHoldTest::lookPutsBack_data() {
     f.windowManaged = false;
     f.inside = f.outline = QRect(160, 128, 960, 768);
   }) << QStringLiteral("showFullScreen placeOn 0,0 1280x1024 raise activate");
+  QTest::newRow("in place, the toolkit painting it at its normal size")
+      << inPlaceBut([](RestWindowFacts& f) { f.toolkitSize = QSize(960, 768); })
+      << QStringLiteral("showFullScreen placeOn 0,0 1280x1024 raise activate");
   QTest::newRow("no window manager, covered by another client")
       << inPlaceBut([](RestWindowFacts& f) {
            f.windowManaged = false;
