@@ -61,10 +61,25 @@ set_monitor() {  # NAME WxH+X+Y [primary]
   xrandr --setmonitor "$1" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output"
 }
 
-# The frames of the visible rest windows, sorted, one a line.
+# The part of window ID's frame that lies on the screen, WxH+X+Y: a frame's title bar pushed off
+# the screen's edge (mutter may keep a full screen window framed, its title bar above the top)
+# shows nothing.
+frame_on_screen() {  # ID
+  local w h x y rw rh
+  IFS='x+' read -r w h x y < <(frame_of "$1")
+  read -r rw rh < <(xwininfo -root | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}')
+  local x2=$((x + w)) y2=$((y + h))
+  ((x < 0)) && x=0
+  ((y < 0)) && y=0
+  ((x2 > rw)) && x2=$rw
+  ((y2 > rh)) && y2=$rh
+  echo "$((x2 - x))x$((y2 - y))+$x+$y"
+}
+
+# The frames of the visible rest windows as far as they lie on the screen, sorted, one a line.
 rest_frames() {
   local id
-  for id in $(rest_windows); do frame_of "$id"; done | sort
+  for id in $(rest_windows); do frame_on_screen "$id"; done | sort
 }
 
 # Waits up to SECS (fractions allowed) until the rest windows' frames are exactly FRAMES (sorted,
