@@ -185,8 +185,8 @@ done
 
 rows=()
 seed=0
-for spec in "${cases[@]}"; do
-  read -r wm kind every <<<"$spec"
+for entry in "${cases[@]}"; do
+  read -r wm kind every <<<"$entry"
   seed=$((seed + 1))
   name=$wm-$kind-$every
   [[ $name =~ $only ]] || continue

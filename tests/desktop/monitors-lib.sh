@@ -61,7 +61,7 @@ set_monitor() {  # NAME WxH+X+Y [primary]
   xrandr --setmonitor "$1" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output"
 }
 
-# The part of window ID's frame that lies on the screen, WxH+X+Y: a frame's title bar pushed off
+# What of window ID's frame lies on the screen, WxH+X+Y: a frame's title bar pushed off
 # the screen's edge (mutter may keep a full screen window framed, its title bar above the top)
 # shows nothing.
 frame_on_screen() {  # ID
