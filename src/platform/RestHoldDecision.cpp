@@ -27,7 +27,7 @@ RestWindowRestore PlanRestWindowRestore(const RestWindowFacts& facts, bool asked
   plan.placeOnMonitor = managed && !covers && !facts.outline.isEmpty() &&
                         !facts.monitor.contains(facts.outline.center());
   plan.fillMonitor = !managed && !covers;
-  // A toolkit that missed the window manager's last word about the size paints only part of the
+  // A toolkit that missed the window manager's last word about the size paints only some of the
   // window, or nothing (a size it cannot allocate), however well the window lies. A pixel or two
   // is the rounding of a scale factor.
   const QSize lag = facts.toolkitSize - facts.inside.size();

@@ -197,7 +197,7 @@ X11WindowFacts::WmStates X11WindowFacts::wmStatesOf(std::uint32_t id) const {
 
 void X11WindowFacts::keepAbove(std::uint32_t id) const {
   if (!connection_ || id == 0 || stateAtom_ == 0) return;
-  // The client messages of the window manager specification: 0 removes a state, 1 adds one; the
+  // The client messages of the Extended Window Manager Hints: 0 removes a state, 1 adds one; the
   // source 1 says an ordinary application asks.
   const auto send = [this, id](std::uint32_t action, std::uint32_t atom) {
     if (atom == 0) return;

@@ -44,7 +44,7 @@ class X11WindowFacts {
   void listenToVisibility(std::uint32_t id);
 
   // Whether a window manager runs: the check window named on the root window is there and names
-  // itself, as the window manager specification has it. True when unknown.
+  // itself, as the Extended Window Manager Hints have it. True when unknown.
   bool windowManagerRunning() const;
 
   // What an xcb event from the toolkit's native event filter says about window `id`, held in the
