@@ -260,12 +260,14 @@ bool RestWindowKeeper::nativeEventFilter(const QByteArray& eventType, void* mess
                                          qintptr* /*result*/) {
   if (!held_ || eventType != QByteArrayLiteral("xcb_generic_event_t")) return false;
   const auto id = static_cast<std::uint32_t>(window_.internalWinId());
-  if (x11_.noticeFor(message, id, frame_) != X11WindowFacts::Notice::None) {
+  const X11WindowFacts::Notice notice = x11_.noticeFor(message, id, frame_);
+  if (notice != X11WindowFacts::Notice::None) {
     // Looked at from the event loop, after the toolkit has taken in the same event.
     QMetaObject::invokeMethod(
         this, [this] { noticed(); }, Qt::QueuedConnection);
   }
-  return false;
+  // Kept from the toolkit, which goes on with the size the server gives the window.
+  return notice == X11WindowFacts::Notice::SizeBeyondScreens;
 }
 
 }  // namespace lullet

@@ -153,11 +153,26 @@ X11WindowFacts::Notice X11WindowFacts::noticeFor(const void* xcbEvent, std::uint
       // synthetic ones for the window when it moves the frame.
       const auto* configure = static_cast<const xcb_configure_notify_event_t*>(xcbEvent);
       const bool ours = configure->window == id || (frame != 0 && configure->window == frame);
-      return ours ? Notice::Reconfigured : Notice::None;
+      if (!ours) return Notice::None;
+      // fluxbox, asked for full screen while it moves the frame, at times tells the window it is
+      // 65534 pixels wide and high (a size of -2); a toolkit that takes that in paints 4 billion
+      // pixels, for minutes, on the user-interface thread.
+      const bool synthetic = (event->response_type & 0x80) != 0;
+      if (synthetic && configure->window == id &&
+          beyondScreens(configure->width, configure->height))
+        return Notice::SizeBeyondScreens;
+      return Notice::Reconfigured;
     }
     default:
       return Notice::None;
   }
+}
+
+bool X11WindowFacts::beyondScreens(int width, int height) const {
+  // The root window is as large as all monitors together.
+  Reply<xcb_get_geometry_reply_t> root(
+      xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
+  return root && (width > root->width || height > root->height);
 }
 
 bool X11WindowFacts::isViewable(std::uint32_t id) const {

@@ -14,8 +14,10 @@ namespace lullet {
 // Off X11 it knows nothing, and says the window is mapped and uncovered.
 class X11WindowFacts {
  public:
-  // A notice from the X server that may mean a window was put aside.
-  enum class Notice { None, Unmapped, Obscured, Restacked, Reconfigured };
+  // A notice from the X server that may mean a window was put aside. SizeBeyondScreens: the
+  // window manager's word that the window is larger than the whole screen, which the toolkit must
+  // not take in.
+  enum class Notice { None, Unmapped, Obscured, Restacked, Reconfigured, SizeBeyondScreens };
 
   // Where a window lies, in root coordinates: its own area, and the outline of the child of the
   // root window that holds it (the window manager's frame, or the window itself when it is not
@@ -81,6 +83,8 @@ class X11WindowFacts {
   bool isCovered(std::uint32_t id, const QList<std::uint32_t>& exempt) const;
 
  private:
+  bool beyondScreens(int width, int height) const;
+
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;
   std::uint32_t stackingAtom_ = 0;

@@ -4,9 +4,9 @@
 # grants the request and keeps the window in the full screen state, moved and shrunk, moved 19 px
 # down, one pixel short. Put below the others (wmctrl -b add,below), it is above them again, the
 # toolbar under it. The screen then looks as it did when the rest began. The rest (two minutes
-# after one of work) runs on a faster clock, a minute lasting 24 s. (Under a scale factor of 1.5
-# the window moved 19 px down is at times left unpainted, the toolkit taking it for 65534 pixels
-# wide and high: not yet mended, so not checked here.)
+# after one of work) runs on a faster clock, a minute lasting 24 s. Under a scale factor of 1.5
+# too, where fluxbox at times tells the window moved 19 px down that it is 65534 pixels wide and
+# high: the rest screen is painted all the same.
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
@@ -83,3 +83,4 @@ $(xprop -id "$saver" _NET_WM_STATE)"
 fast_clock 400
 settled_screenshot "$ARTIFACTS/desktop.png"
 on_fluxbox 1
+on_fluxbox 1.5
