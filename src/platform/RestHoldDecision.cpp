@@ -48,12 +48,6 @@ QRect RestWindowNormalPlace(const QRect& monitor) {
                           -monitor.height() / 8);
 }
 
-bool RestWindowMeantForNewMonitor(const QRect& outline, const QRect& meant, const QRect& now) {
-  if (outline.isEmpty() || meant.isEmpty()) return true;
-  const QPoint centre = outline.center();
-  return !(now.contains(centre) && !meant.contains(centre));
-}
-
 std::int64_t RestHoldPacer::delayForNotice(std::int64_t nowMs) const {
   return std::max(kSettleMs, nextLookMs_ - nowMs);
 }

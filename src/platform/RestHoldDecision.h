@@ -69,11 +69,6 @@ inline bool RestWindowNeedsRestore(const RestWindowFacts& facts) {
 // screen frame, 19 px down).
 QRect RestWindowNormalPlace(const QRect& monitor);
 
-// Whether a held window whose toolkit now names another monitor (`now`) is meant for that one
-// rather than for `meant`: not when the window itself, at `outline`, was moved there (the toolkit
-// follows the window manager), as that is what the hold puts right.
-bool RestWindowMeantForNewMonitor(const QRect& outline, const QRect& meant, const QRect& now);
-
 // When to look at a held window again, so that it comes back at once without fighting a window
 // manager that keeps undoing it: a notice is looked at after a short settle (several notices of
 // one change come together), never sooner than a while after the last restore (the window

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QWindow>
 
 namespace lullet {
 
@@ -48,7 +49,6 @@ RestWindowKeeper::RestWindowKeeper(QWidget& window, std::function<bool()> holdin
   lookTimer_.setSingleShot(true);
   connect(&lookTimer_, &QTimer::timeout, this, [this] { look(); });
   window_.installEventFilter(this);
-  followScreens();
 }
 
 RestWindowKeeper::~RestWindowKeeper() {
@@ -78,8 +78,6 @@ void RestWindowKeeper::refresh() {
     QCoreApplication::instance()->installNativeEventFilter(this);
     filtering_ = true;
   }
-  followScreens();
-  meantFor_ = window_.screen();
   // Set before the window shows (a change of flags hides a shown window), so that the window
   // manager maps it straight into its place above the others and the docks.
   const bool shown = window_.isVisible();
@@ -134,29 +132,6 @@ QRect RestWindowKeeper::monitorOf(QScreen* screen) const {
   // of that name.
   const QRect monitor = x11_.monitorNamed(screen->name().toUtf8());
   return monitor.isEmpty() ? scaledGeometry(*screen) : monitor;
-}
-
-void RestWindowKeeper::followScreens() {
-  QWindow* handle = window_.windowHandle();
-  if (!handle || handle == followed_) return;
-  // A window made anew (after another client destroyed the old one) has a new handle.
-  followed_ = handle;
-  connect(handle, &QWindow::screenChanged, this, &RestWindowKeeper::screenChanged);
-}
-
-void RestWindowKeeper::screenChanged(QScreen* screen) {
-  // The program moves the window to another screen before it places it there; the toolkit
-  // follows the window when the window manager (or another client) moved it, and then the
-  // screen it was meant for is kept, to put it back there.
-  const bool meantGone = !meantFor_ || !QGuiApplication::screens().contains(meantFor_.data());
-  if (!held_ || meantGone || !screen || !window_.isVisible()) {
-    meantFor_ = screen;
-    return;
-  }
-  const auto id = static_cast<std::uint32_t>(window_.internalWinId());
-  if (RestWindowMeantForNewMonitor(x11_.placeOf(id).outline, monitorOf(meantFor_),
-                                   monitorOf(screen)))
-    meantFor_ = screen;
 }
 
 void RestWindowKeeper::keepFullScreenSize() {
@@ -220,13 +195,7 @@ bool RestWindowKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched != &window_ && held_) keepAbove(watched);
   if (watched == &window_) {
     switch (event->type()) {
-      case QEvent::WinIdChange:
-        followScreens();
-        break;
       case QEvent::Show:
-        // Placed by the program before it shows: that is the screen it is meant for.
-        followScreens();
-        meantFor_ = window_.screen();
         seenMapped_ = false;
         shownAtMs_ = clock_.elapsed();
         if (held_) prepareToMap();

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +45,11 @@ class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
 
   void refresh();
 
+  // The program put the window on `screen`: the one it is meant to cover from now on, wherever the
+  // toolkit later takes the window to be (it follows moves by the window manager, and on XWayland
+  // at times names another output for a window that has not moved).
+  void placedOn(QScreen* screen) { meantFor_ = screen; }
+
   // The facts about the window now, as the next look would read them.
   RestWindowFacts facts() const;
 
@@ -63,8 +67,6 @@ class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
   // The screen the window is meant to cover, and its monitor in the X server's pixels.
   QScreen* meantScreen() const;
   QRect monitorOf(QScreen* screen) const;
-  void followScreens();
-  void screenChanged(QScreen* screen);
   void listenToFrame();
   void keepFullScreenSize();
   void prepareToMap();
@@ -82,7 +84,6 @@ class RestWindowKeeper : public QObject, public QAbstractNativeEventFilter {
   bool held_ = false;
   bool filtering_ = false;
   QPointer<QScreen> meantFor_;
-  QPointer<QWindow> followed_;
   std::uint32_t frame_ = 0;
   std::uint32_t visibilityOf_ = 0;  // the window whose obscuring the server tells of
 };

@@ -113,7 +113,9 @@ void Saver::showChosenLook() {
 
 void Saver::coverScreen() {
   // The outer frame, title bar included, covers the primary screen (on Wayland: full screen).
-  CoverScreen(*this, QGuiApplication::primaryScreen());
+  QScreen* primary = QGuiApplication::primaryScreen();
+  CoverScreen(*this, primary);
+  keeper_.placedOn(primary);
 }
 
 void Saver::primaryMoved() {

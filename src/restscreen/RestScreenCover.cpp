@@ -36,6 +36,7 @@ QScreen* RestScreenCover::screen() const { return RestScreenCovers::screenOf(scr
 void RestScreenCover::placeOn(QScreen* screen) {
   if (!screen) return;
   CoverScreen(*this, screen);
+  keeper_.placedOn(screen);
   placedAt_ = screen->geometry();
   // Centred on the monitor as the rest screen centres it on its own: inside the window, frame
   // not subtracted.

@@ -17,8 +17,6 @@ class RestHoldTest : public QObject {
   void restoreByPlace();
   void normalPlaceLiesInsideTheMonitor_data();
   void normalPlaceLiesInsideTheMonitor();
-  void screenChangeFollowed_data();
-  void screenChangeFollowed();
   void pacerWaitsForTheWindowManagerAndBacksOff();
   void keeperMakesAHeldWindowFullScreenAndAbove();
   void keeperLeavesAWindowThatIsNotHeldOrdinary();
@@ -211,28 +209,6 @@ void RestHoldTest::normalPlaceLiesInsideTheMonitor() {
   QCOMPARE(RestWindowNormalPlace(monitor), place);
   QVERIFY(monitor.contains(place));
   QVERIFY(place.size() != monitor.size());
-}
-
-void RestHoldTest::screenChangeFollowed_data() {
-  QTest::addColumn<QRect>("outline");
-  QTest::addColumn<QRect>("meant");
-  QTest::addColumn<QRect>("now");
-  QTest::addColumn<bool>("followed");
-  // The program moves it: it still lies on its old monitor when the toolkit names the new one.
-  QTest::newRow("moved by the program") << kLeft << kLeft << kRight << true;
-  QTest::newRow("moved by the window manager") << kRight << kLeft << kRight << false;
-  QTest::newRow("straddling, most of it on the new one")
-      << QRect(1500, 0, 1280, 1024) << kLeft << kRight << false;
-  QTest::newRow("not on the screen") << QRect() << kLeft << kRight << true;
-  QTest::newRow("the old monitor unknown") << kRight << QRect() << kRight << true;
-}
-
-void RestHoldTest::screenChangeFollowed() {
-  QFETCH(QRect, outline);
-  QFETCH(QRect, meant);
-  QFETCH(QRect, now);
-  QFETCH(bool, followed);
-  QCOMPARE(RestWindowMeantForNewMonitor(outline, meant, now), followed);
 }
 
 void RestHoldTest::pacerWaitsForTheWindowManagerAndBacksOff() {
