@@ -1,10 +1,10 @@
 // Pictures: a 24-megapixel photo loaded and drawn into the rest screen's centred box, and every
 // WMF fixture parsed and played.
 #include "BenchSupport.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "platform/Units.h"
-#include "platform/wmf/Metafile.h"
 #include "restscreen/RestScreenRules.h"
+#include "wmf/Metafile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The rest screen: tiling a window, a whole tiled repaint as the rest screen does it (reading the
 // tile file again every time), and loading the rest screen up to its first frame.
 #include "BenchSupport.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorReporter.h"
+#include "base/Dialogs.h"
+#include "base/ErrorReporter.h"
 #include "platform/Units.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"

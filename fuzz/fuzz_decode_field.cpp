@@ -1,7 +1,7 @@
 // DecodeField on any line: it decodes or fails with a RuntimeError, nothing else; and whatever it
 // decodes survives EncodeField and DecodeField unchanged.
 #include "FuzzSupport.h"
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "settings/FieldCodec.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // LoadSettings on any Options.dat: it loads or fails with a RuntimeError, in bounded time and
 // memory.
 #include "FuzzSupport.h"
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
 

@@ -2,8 +2,8 @@
 // LoadPicture accepts or fails with a RuntimeError, and an accepted picture draws and cuts, in
 // bounded time and memory.
 #include "FuzzSupport.h"
-#include "platform/Picture.h"
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
+#include "picture/Picture.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The WMF player on any bytes: parse refuses or accepts, and an accepted file plays onto a small
 // image, in bounded time and memory.
 #include "FuzzSupport.h"
-#include "platform/wmf/Metafile.h"
+#include "wmf/Metafile.h"
 
 #include <QImage>
 #include <QPainter>

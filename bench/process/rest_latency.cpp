@@ -6,13 +6,13 @@
 //   FOLDER holds the pictures, a sound and an Options.dat, as an install folder does. Needs an X
 //   display (process/measure.sh runs it on the test desktop). Prints one line per rest, then
 //   "median_ms N" and "rss_kib N" (the largest resident size seen while a rest screen showed).
-#include "platform/DisplayCheck.h"
+#include "base/RandomSource.h"
+#include "desktop/DisplayCheck.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelpOpener.h"
-#include "platform/RandomSource.h"
-#include "platform/sound/QtMediaCommands.h"
-#include "platform/tray/QtShellNotifyIcon.h"
+#include "sound/QtMediaCommands.h"
 #include "startup/Application.h"
+#include "trayshell/QtShellNotifyIcon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // Renders each file at 1280 x 1024, as a rest screen would, and prints the best and median times
 // of parsing and of playing over a number of runs.
 
-#include "platform/wmf/Metafile.h"
+#include "wmf/Metafile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "mainwindow/AboutWindow.h"
 
+#include "base/ErrorReporter.h"
 #include "platform/AppIcon.h"
-#include "platform/ErrorReporter.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

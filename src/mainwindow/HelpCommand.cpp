@@ -1,8 +1,8 @@
 #include "mainwindow/HelpCommand.h"
 
-#include "platform/Dialogs.h"
-#include "platform/HelpOpener.h"
-#include "platform/RuntimeError.h"
+#include "base/Dialogs.h"
+#include "base/HelpOpener.h"
+#include "base/RuntimeError.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "mainwindow/HelpFilePath.h"
 
-#include "platform/Paths.h"
+#include "base/Paths.h"
 
 // Set by the build from the cache variable of the same name.
 #ifndef LULLET_HELP_FILE_PATH

@@ -1,16 +1,16 @@
 #include "mainwindow/MainWindow.h"
 
+#include "base/Dialogs.h"
+#include "base/ErrorReporter.h"
+#include "desktop/TaskbarHint.h"
+#include "desktop/WindowSystem.h"
 #include "mainwindow/ProtectedMode.h"
 #include "mainwindow/RestTimes.h"
 #include "mainwindow/SaveCommand.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorReporter.h"
 #include "platform/FileListBox.h"
 #include "platform/GroupFrameStyle.h"
 #include "platform/ScrollBar.h"
-#include "platform/TaskbarHint.h"
 #include "platform/TextField.h"
-#include "platform/WindowSystem.h"
 #include "tray/cSysTray.h"
 
 #include <QBackingStore>

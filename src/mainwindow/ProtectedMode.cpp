@@ -1,6 +1,6 @@
 #include "mainwindow/ProtectedMode.h"
 
-#include "platform/Dialogs.h"
+#include "base/Dialogs.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "settings/Password.h"

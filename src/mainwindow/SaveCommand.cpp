@@ -1,7 +1,7 @@
 #include "mainwindow/SaveCommand.h"
 
-#include "platform/Dialogs.h"
-#include "platform/RuntimeError.h"
+#include "base/Dialogs.h"
+#include "base/RuntimeError.h"
 #include "settings/SettingsFile.h"
 
 namespace lullet {

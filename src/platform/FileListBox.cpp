@@ -1,7 +1,7 @@
 #include "platform/FileListBox.h"
 
-#include "platform/FileMask.h"
-#include "platform/RuntimeError.h"
+#include "base/FileMask.h"
+#include "base/RuntimeError.h"
 
 #include <QDir>
 #include <QFileInfo>

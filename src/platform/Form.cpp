@@ -1,7 +1,7 @@
 #include "platform/Form.h"
 
+#include "desktop/WindowSystem.h"
 #include "platform/AccessibleRoles.h"
-#include "platform/WindowSystem.h"
 
 #include <QCloseEvent>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "base/FormRegistry.h"
+#include "base/RuntimeError.h"
+#include "desktop/NativeWindowWatch.h"
 #include "platform/Form.h"
-#include "platform/FormRegistry.h"
-#include "platform/NativeWindowWatch.h"
-#include "platform/RuntimeError.h"
 
 #include <QPointer>
 

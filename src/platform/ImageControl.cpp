@@ -1,8 +1,8 @@
 #include "platform/ImageControl.h"
 
+#include "picture/DevicePixelPainting.h"
+#include "picture/ScreenPixels.h"
 #include "platform/AccessibleRoles.h"
-#include "platform/DevicePixelPainting.h"
-#include "platform/ScreenPixels.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "platform/QtHelpOpener.h"
 
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

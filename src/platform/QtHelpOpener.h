@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HelpOpener.h"
+#include "base/HelpOpener.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "platform/ScrollBar.h"
 
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "rest/RestMedia.h"
 
-#include "platform/Paths.h"
-#include "platform/RandomSource.h"
-#include "platform/sound/MediaCommands.h"
+#include "base/Paths.h"
+#include "base/RandomSource.h"
 #include "restscreen/RestScreen.h"
+#include "sound/MediaCommands.h"
 
 #include <cmath>
 

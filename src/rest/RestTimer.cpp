@@ -1,6 +1,6 @@
 #include "rest/RestTimer.h"
 
-#include "platform/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 namespace lullet {
 

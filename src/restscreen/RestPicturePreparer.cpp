@@ -1,6 +1,6 @@
 #include "restscreen/RestPicturePreparer.h"
 
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "restscreen/RestScreenSource.h"
 
 #include <QFileInfo>

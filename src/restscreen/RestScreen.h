@@ -1,11 +1,11 @@
 #pragma once
 
+#include "desktop/GnomeShellOverview.h"
+#include "picture/Picture.h"
 #include "platform/Form.h"
-#include "platform/GnomeShellOverview.h"
-#include "platform/OverviewKeeper.h"
-#include "platform/Picture.h"
-#include "platform/RestWindowKeeper.h"
 #include "platform/Units.h"
+#include "restscreen/OverviewKeeper.h"
+#include "restscreen/RestWindowKeeper.h"
 #include "startup/AppState.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/NativeWindowWatch.h"
-#include "platform/RestWindowKeeper.h"
+#include "desktop/NativeWindowWatch.h"
+#include "restscreen/RestWindowKeeper.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "restscreen/RestScreenCovers.h"
 
-#include "platform/ScreenPixels.h"
+#include "picture/ScreenPixels.h"
 #include "restscreen/QtScreenEvents.h"
 #include "restscreen/RestScreenCover.h"
 

@@ -1,6 +1,6 @@
 #include "restscreen/WallpaperTiling.h"
 
-#include "platform/DevicePixelPainting.h"
+#include "picture/DevicePixelPainting.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "settings/AtomicFileWriter.h"
 
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "settings/FieldCodec.h"
 
-#include "platform/Numbers.h"
-#include "platform/RuntimeError.h"
-#include "platform/Windows1252.h"
+#include "base/Numbers.h"
+#include "base/RuntimeError.h"
+#include "base/Windows1252.h"
 
 #include <cmath>
 

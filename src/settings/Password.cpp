@@ -1,6 +1,6 @@
 #include "settings/Password.h"
 
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 #include <QByteArray>
 #include <QStringList>

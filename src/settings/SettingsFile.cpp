@@ -1,7 +1,7 @@
 #include "settings/SettingsFile.h"
 
-#include "platform/Numbers.h"
-#include "platform/RuntimeError.h"
+#include "base/Numbers.h"
+#include "base/RuntimeError.h"
 #include "settings/FieldCodec.h"
 #include "settings/Password.h"
 

@@ -1,15 +1,15 @@
 #include "startup/Application.h"
 
+#include "base/Dialogs.h"
 #include "clock/SecondClock.h"
 #include "mainwindow/HelpCommand.h"
 #include "mainwindow/HelpFilePath.h"
-#include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
-#include "platform/tray/ShellNotifyIcon.h"
 #include "restscreen/RestScreenRules.h"
 #include "tray/cSysTray.h"
+#include "trayshell/ShellNotifyIcon.h"
 
 #include <QCoreApplication>
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "base/ErrorReporter.h"
+#include "base/FormRegistry.h"
+#include "base/HeapTrimmer.h"
 #include "mainwindow/AboutWindow.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/ErrorReporter.h"
-#include "platform/FormRegistry.h"
 #include "platform/FormSlot.h"
-#include "platform/HeapTrimmer.h"
 #include "platform/Units.h"
-#include "platform/tray/DesktopNotice.h"
 #include "rest/RestMedia.h"
 #include "rest/RestTimer.h"
 #include "rest/RestWarning.h"
@@ -23,6 +22,7 @@
 #include "startup/MenuChoices.h"
 #include "tray/TrayMenu.h"
 #include "tray/mSysTray.h"
+#include "trayshell/DesktopNotice.h"
 
 #include <QString>
 #include <QTimer>

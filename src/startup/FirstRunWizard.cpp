@@ -1,9 +1,9 @@
 #include "startup/FirstRunWizard.h"
 
+#include "base/Dialogs.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/RestTimes.h"
 #include "mainwindow/SaveCommand.h"
-#include "platform/Dialogs.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "platform/WrappingButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InstanceLock.h"
+#include "instance/InstanceLock.h"
 
 #include <QtGlobal>
 

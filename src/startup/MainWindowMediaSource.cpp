@@ -1,8 +1,8 @@
 #include "startup/MainWindowMediaSource.h"
 
+#include "base/Paths.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/FileListBox.h"
-#include "platform/Paths.h"
 
 #include <QCheckBox>
 

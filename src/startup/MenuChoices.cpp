@@ -1,6 +1,6 @@
 #include "startup/MenuChoices.h"
 
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "settings/AtomicFileWriter.h"
 #include "startup/XdgConfigHome.h"
 

@@ -1,6 +1,6 @@
 #include "tray/TrayIcons.h"
 
-#include "platform/tray/TrayPicture.h"
+#include "trayshell/TrayPicture.h"
 
 #include <QImageReader>
 #include <QPixmap>

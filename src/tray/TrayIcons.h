@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tray/PropertyBag.h"
+#include "trayshell/PropertyBag.h"
 
 #include <QIcon>
 

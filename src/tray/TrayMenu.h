@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tray/ShellNotifyIcon.h"
+#include "trayshell/ShellNotifyIcon.h"
 
 #include <QList>
 

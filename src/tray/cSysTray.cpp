@@ -1,8 +1,8 @@
 #include "tray/cSysTray.h"
 
-#include "platform/tray/AnsiText.h"
 #include "tray/TrayIcons.h"
 #include "tray/mSysTray.h"
+#include "trayshell/AnsiText.h"
 
 #include <QPainter>
 #include <QResizeEvent>

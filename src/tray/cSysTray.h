@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Units.h"
-#include "platform/tray/PropertyBag.h"
-#include "platform/tray/ShellNotifyIcon.h"
-#include "platform/tray/TrayPicture.h"
+#include "trayshell/PropertyBag.h"
+#include "trayshell/ShellNotifyIcon.h"
+#include "trayshell/TrayPicture.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sound/SoundOutput.h"
+#include "sound/SoundOutput.h"
 
 #include <QList>
 

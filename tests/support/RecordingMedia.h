@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RandomSource.h"
-#include "platform/sound/MediaCommands.h"
+#include "base/RandomSource.h"
+#include "sound/MediaCommands.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 // The About window: one window however often "About " is clicked, unloaded by OK and by its
 // close box, and its controls as built.
+#include "base/ErrorReporter.h"
+#include "base/FormRegistry.h"
 #include "mainwindow/AboutWindow.h"
-#include "platform/ErrorReporter.h"
-#include "platform/FormRegistry.h"
 #include "platform/FormSlot.h"
 #include "support/ScriptedDialogs.h"
 

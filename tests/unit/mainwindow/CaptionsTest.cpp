@@ -1,9 +1,9 @@
 // The settings window's captions at a scale factor: CTest runs this test once for each
 // QT_SCALE_FACTOR in tests/unit/mainwindow/CMakeLists.txt. Every caption shows whole inside its
 // control, at a font that still reads.
+#include "base/ErrorReporter.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/CaptionFit.h"
-#include "platform/ErrorReporter.h"
 #include "platform/FormSlot.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"

@@ -1,10 +1,10 @@
 // The "Help" command: the message when no help is associated, the help opened at its index, and
 // the user told why when it cannot be opened.
+#include "base/HelpOpener.h"
+#include "base/RuntimeError.h"
 #include "mainwindow/HelpCommand.h"
 #include "mainwindow/HelpFilePath.h"
-#include "platform/HelpOpener.h"
 #include "platform/QtHelpOpener.h"
-#include "platform/RuntimeError.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 

@@ -1,6 +1,6 @@
 // The settings window: its controls as built, its commands and the exit question.
+#include "base/ErrorReporter.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/ErrorReporter.h"
 #include "platform/FileListBox.h"
 #include "platform/FormSlot.h"
 #include "platform/ScrollBar.h"

@@ -1,6 +1,6 @@
 // The standard controls' rules: change events, ranges, file lists, units.
+#include "base/RuntimeError.h"
 #include "platform/FileListBox.h"
-#include "platform/RuntimeError.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "platform/Units.h"

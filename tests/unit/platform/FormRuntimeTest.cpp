@@ -1,7 +1,7 @@
 // The form life cycle and the error reporter that every handler runs under.
-#include "platform/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "base/RuntimeError.h"
 #include "platform/FormSlot.h"
-#include "platform/RuntimeError.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCloseEvent>

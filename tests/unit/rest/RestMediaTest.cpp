@@ -1,19 +1,19 @@
 // Choosing the rest's picture and sound, the play command, and showing the rest screen.
-#include "platform/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "base/Paths.h"
 #include "platform/FileListBox.h"
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
-#include "platform/Paths.h"
-#include "platform/sound/QtMediaCommands.h"
-#include "platform/sound/SoundFile.h"
 #include "rest/RestMedia.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
+#include "sound/QtMediaCommands.h"
+#include "sound/SoundFile.h"
 #include "support/FakeSoundOutput.h"
 #include "support/RecordingMedia.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
-#include "unit/platform/sound/WavBytes.h"
+#include "unit/sound/WavBytes.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Seven days of ticks without a break in the program: every rest starts and ends on its tick, no
 // counter leaves its range or overflows, and the clock uses no more memory at the end than at the
 // start.
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "rest/RestTimer.h"
 #include "unit/rest/FakeRestScreen.h"
 

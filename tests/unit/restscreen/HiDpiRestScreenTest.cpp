@@ -2,15 +2,15 @@
 // tests/unit/restscreen/CMakeLists.txt. Whatever the factor, a raster picture shows one picture
 // pixel to one screen pixel, a metafile at its physical size, and tiles cover the screen's
 // pixels without seams.
-#include "../platform/wmf/WmfWriter.h"
-#include "platform/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "picture/ScreenPixels.h"
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
-#include "platform/ScreenPixels.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
+#include "unit/wmf/WmfWriter.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
 // A rest's picture prepared ahead of the rest: shown at the rest when nothing has changed since,
 // pixel for pixel as the picture decoded at the rest; anything changed falls back to that.
-#include "platform/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "base/Paths.h"
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
-#include "platform/Paths.h"
 #include "restscreen/RestPicturePreparer.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"

@@ -1,6 +1,6 @@
 // The rest screen on a desktop of two monitors: an extra window covers the second one with the
 // same picture, closing it is closing the rest screen, and nothing stays after the rest screen.
-#include "platform/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
 #include "restscreen/RestScreen.h"

@@ -1,5 +1,5 @@
 // The rest screen window: its picture, its cover of the screen, its close guard and its tiles.
-#include "platform/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
 #include "restscreen/RestScreen.h"

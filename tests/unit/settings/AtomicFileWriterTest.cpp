@@ -1,4 +1,4 @@
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
 #include "support/FileSizeLimit.h"

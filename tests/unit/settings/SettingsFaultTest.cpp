@@ -6,7 +6,7 @@
 // namespace of its own (a user namespace too when not root), so nothing is ever mounted where the
 // rest of the machine can see it. Where the kernel or the container refuses namespaces, the case
 // is skipped and says why.
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
 #include "support/TempAppFolder.h"

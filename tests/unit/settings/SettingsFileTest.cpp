@@ -1,4 +1,4 @@
-#include "platform/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/FieldCodec.h"
 #include "settings/Password.h"

@@ -1,10 +1,10 @@
 // The notification area on Qt's system tray icon: what the records do to the icon, and how Qt's
 // activations come back to the icon's window as the callback message.
-#include "platform/tray/QtShellNotifyIcon.h"
-#include "platform/tray/TrayPicture.h"
 #include "tray/TrayIcons.h"
 #include "tray/cSysTray.h"
 #include "tray/mSysTray.h"
+#include "trayshell/QtShellNotifyIcon.h"
+#include "trayshell/TrayPicture.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // The tray icon's context menu and message on Qt's system tray icon, given through the tray
 // control: the entries Qt's menu shows, their check marks, the tip at their head, and what a
 // choice runs, and when.
-#include "platform/tray/QtShellNotifyIcon.h"
 #include "tray/TrayIcons.h"
 #include "tray/TrayMenu.h"
 #include "tray/cSysTray.h"
 #include "tray/mSysTray.h"
+#include "trayshell/QtShellNotifyIcon.h"
 
 #include <QMenu>
 #include <QPointer>
