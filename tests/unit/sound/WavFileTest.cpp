@@ -72,8 +72,8 @@ class WavFileTest : public QObject {
     QTest::addRow("valid 8-bit") << wavFile({1, 1, 8000, 8}, bytes(9)) << ok << ""
                                  << SampleFormat::U8 << 1 << 8000 << 44 << 9;
     QTest::addRow("valid 32-bit float, 8 channels")
-        << wavFile({3, 8, 192000, 32}, bytes(320)) << ok << "" << SampleFormat::F32 << 8
-        << 192000 << 44 << 320;
+        << wavFile({3, 8, 192000, 32}, bytes(320)) << ok << "" << SampleFormat::F32 << 8 << 192000
+        << 44 << 320;
     QTest::addRow("extensible 24-bit PCM")
         << riffWave(extensibleFmt(6, 96000, 24, 1) + chunk("data", bytes(36))) << ok << ""
         << SampleFormat::S24 << 6 << 96000 << 68 << 36;
