@@ -1,5 +1,6 @@
 // One tick of the rest clock, writing the countdown into a window's caption and the tooltip text.
 #include "rest/RestTimer.h"
+#include "startup/AppState.h"
 
 #include <QWidget>
 

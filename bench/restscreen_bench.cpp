@@ -7,6 +7,7 @@
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
 #include "restscreen/WallpaperTiling.h"
+#include "startup/AppState.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,7 +15,7 @@ namespace {
 // Line 2 of a protected settings file, the longest line the program writes.
 QString storedPassword() {
   static const QString stored = [] {
-    AppState state;
+    SettingsState state;
     SetPassword(state, QStringLiteral("correct horse"));
     return state.Password;
   }();
@@ -36,8 +36,8 @@ void BM_DecodeField(benchmark::State& run) {
 }
 BENCHMARK(BM_DecodeField);
 
-AppState protectedSettings() {
-  AppState state;
+SettingsState protectedSettings() {
+  SettingsState state;
   state.ProtectedMode = QStringLiteral("True");
   state.Password = storedPassword();
   state.RestForMinutes = 5;
@@ -48,10 +48,10 @@ AppState protectedSettings() {
 void BM_LoadSettings(benchmark::State& run) {
   AtomicFileWriter writer;
   SettingsFile file(settingsPath(bench::scratchFolder()), writer);
-  AppState saved = protectedSettings();
+  SettingsState saved = protectedSettings();
   file.SaveSettings(saved);
   for (auto _ : run) {
-    AppState state;
+    SettingsState state;
     file.LoadSettings(state);
     benchmark::DoNotOptimize(state.RestAfterMinutes);
   }
@@ -62,14 +62,14 @@ BENCHMARK(BM_LoadSettings);
 void BM_SaveSettings(benchmark::State& run) {
   AtomicFileWriter writer;
   SettingsFile file(settingsPath(bench::scratchFolder()), writer);
-  AppState state = protectedSettings();
+  SettingsState state = protectedSettings();
   for (auto _ : run) file.SaveSettings(state);
 }
 BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond);
 
 // Argon2id at the interactive cost: slow on purpose.
 void BM_PasswordMatches(benchmark::State& run) {
-  AppState state;
+  SettingsState state;
   state.Password = storedPassword();
   const QString typed = run.range(0) ? QStringLiteral("correct horse") : QStringLiteral("wrong");
   for (auto _ : run) benchmark::DoNotOptimize(PasswordMatches(state, typed));
@@ -90,7 +90,7 @@ void BM_PasswordMatchesDearestAccepted(benchmark::State& run) {
     run.SkipWithError("out of memory");
     return;
   }
-  AppState state;
+  SettingsState state;
   state.Password = QString::fromLatin1(hashed);
   if (!StoredPasswordCostIsBounded(state.Password)) {
     run.SkipWithError("no longer accepted");

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                       lullet::fuzz::bytesOf(data, size));
   lullet::AtomicFileWriter writer;
   lullet::SettingsFile file(path, writer);
-  lullet::AppState state;
+  lullet::SettingsState state;
   try {
     file.LoadSettings(state);
   } catch (const lullet::RuntimeError&) {

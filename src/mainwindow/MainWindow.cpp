@@ -103,19 +103,19 @@ void Lullet::Command7_Click() {
 void Lullet::Command4_Click() { EnterPassword(services_.state, services_.dialogs); }
 
 void Lullet::Command5_Click() {
-  SaveSettingsTellingUser(services_.settings, services_.state, services_.dialogs);
+  SaveSettingsTellingUser(services_.settings, services_.state.settings, services_.dialogs);
 }
 
 // A time outside 1 to 59 would start a rest on every tick (or never end one): it is not taken,
 // whatever put it into the field.
 void Lullet::RestAfter_Change() {
   const Int16 minutes = strictInt16(RestAfter->Text());
-  if (IsRestTime(minutes)) services_.state.RestAfterMinutes = minutes;
+  if (IsRestTime(minutes)) services_.state.settings.RestAfterMinutes = minutes;
 }
 
 void Lullet::RestFor_Change() {
   const Int16 minutes = strictInt16(RestFor->Text());
-  if (IsRestTime(minutes)) services_.state.RestForMinutes = minutes;
+  if (IsRestTime(minutes)) services_.state.settings.RestForMinutes = minutes;
 }
 
 void Lullet::VScroll1_Change() {

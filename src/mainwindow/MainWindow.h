@@ -1,8 +1,8 @@
 #pragma once
 
+#include "mainwindow/SettingsWindowState.h"
 #include "platform/Form.h"
 #include "platform/Units.h"
-#include "startup/AppState.h"
 
 #include <QTimer>
 
@@ -34,7 +34,7 @@ class Lullet : public Form {
 
  public:
   struct Services {
-    AppState& state;
+    MainWindowState state;
     Dialogs& dialogs;
     ErrorReporter& errors;
     SettingsFile& settings;

@@ -7,12 +7,12 @@
 
 namespace lullet {
 
-bool EditAllowed(const AppState& state) {
-  return !(state.protectedModeOn() && state.Unlocked == kFalse);
+bool EditAllowed(const MainWindowState& state) {
+  return !(state.settings.protectedModeOn() && state.window.Unlocked == kFalse);
 }
 
-void EnterPassword(AppState& state, Dialogs& dialogs) {
-  if (!state.protectedModeOn()) {
+void EnterPassword(const MainWindowState& state, Dialogs& dialogs) {
+  if (!state.settings.protectedModeOn()) {
     dialogs.MsgBox(QStringLiteral("Protected mode is not currently in use ,there is no need to "
                                   "enter a password."),
                    box::OkOnly);
@@ -21,7 +21,7 @@ void EnterPassword(AppState& state, Dialogs& dialogs) {
   QString typed = dialogs.InputBox(
       QStringLiteral("A password is currently required to edit this feild ,please enter it below"),
       QStringLiteral("Enter you Password"), QString(), true);
-  const bool matches = PasswordMatches(state, typed);
+  const bool matches = PasswordMatches(state.settings, typed);
   // Drop our copy of what was typed as soon as it has been checked.
   typed.fill(u'\0');
   typed.clear();
@@ -29,11 +29,12 @@ void EnterPassword(AppState& state, Dialogs& dialogs) {
     dialogs.MsgBox(QStringLiteral("This is an incorrect password ,please try again"), box::OkOnly);
     return;
   }
-  state.Unlocked = kTrue;
+  state.window.Unlocked = kTrue;
 }
 
-void RestTimeScrolled(AppState& state, Dialogs& dialogs, ScrollBar& scrollBar, TextField& field) {
-  if (state.Loading == kTrue) return;
+void RestTimeScrolled(const MainWindowState& state, Dialogs& dialogs, ScrollBar& scrollBar,
+                      TextField& field) {
+  if (state.window.Loading == kTrue) return;
   if (!EditAllowed(state)) {
     scrollBar.stopRepeating();
     dialogs.MsgBox(

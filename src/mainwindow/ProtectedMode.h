@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/AppState.h"
+#include "mainwindow/SettingsWindowState.h"
 
 namespace lullet {
 
@@ -10,15 +10,16 @@ class TextField;
 
 // A change of a rest time is refused while protected mode is on and the password has not been
 // entered in this run.
-bool EditAllowed(const AppState& state);
+bool EditAllowed(const MainWindowState& state);
 
 // "Enter Password": asks for the password and unlocks editing when it matches. A wrong answer
 // never locks again what an earlier right one unlocked.
-void EnterPassword(AppState& state, Dialogs& dialogs);
+void EnterPassword(const MainWindowState& state, Dialogs& dialogs);
 
 // A rest-time scroll bar moved: copies its value into its text field when editing is allowed,
 // otherwise says why not, once for each press of an arrow. The scroll bar keeps its new value
 // either way. Silent while start-up or the wizard fill the controls.
-void RestTimeScrolled(AppState& state, Dialogs& dialogs, ScrollBar& scrollBar, TextField& field);
+void RestTimeScrolled(const MainWindowState& state, Dialogs& dialogs, ScrollBar& scrollBar,
+                      TextField& field);
 
 }  // namespace lullet

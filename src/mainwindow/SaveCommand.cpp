@@ -6,7 +6,7 @@
 
 namespace lullet {
 
-bool SaveSettingsTellingUser(SettingsFile& settings, AppState& state, Dialogs& dialogs) {
+bool SaveSettingsTellingUser(SettingsFile& settings, SettingsState& state, Dialogs& dialogs) {
   try {
     settings.SaveSettings(state);
     return true;

@@ -19,7 +19,7 @@ int randomIndex(int count, float draw) {
 
 }  // namespace
 
-void ShortenPath(AppState& state, const QString& path) {
+void ShortenPath(RestMediaState& state, const QString& path) {
   state.ShortSoundPath = QuotedMediaPath(path);
 }
 
@@ -32,8 +32,8 @@ void RestMedia::playSelectedSound() {
   const QString name = s_.lists.selectedName(RestMediaSource::List::Sounds);
   // A folder without sounds gives a silent rest.
   if (name.isEmpty()) return;
-  ShortenPath(s_.state, JoinFolderFile(s_.appFolder, name));
-  PlaySound(s_.media, s_.state.ShortSoundPath);
+  ShortenPath(s_.state.media, JoinFolderFile(s_.appFolder, name));
+  PlaySound(s_.media, s_.state.media.ShortSoundPath);
 }
 
 void RestMedia::selectFirstWhenNone(RestMediaSource::List list) {

@@ -2,7 +2,7 @@
 
 #include "platform/FormSlot.h"
 #include "rest/RestMediaSource.h"
-#include "startup/AppState.h"
+#include "rest/RestState.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ class Saver;
 class RestMedia {
  public:
   struct Services {
-    AppState& state;
+    RestState state;
     FormSlot<Saver>& restScreen;
     RandomSource& random;
     MediaCommands& media;
@@ -41,8 +41,8 @@ class RestMedia {
 
 // The path for the play command: the full path in double quotes, its quotes and backslashes
 // escaped, so that blanks, long names and any other character name the file as it is. Left in
-// AppState::ShortSoundPath.
-void ShortenPath(AppState& state, const QString& path);
+// RestMediaState::ShortSoundPath.
+void ShortenPath(RestMediaState& state, const QString& path);
 // Sends the play command for a path made by ShortenPath.
 void PlaySound(MediaCommands& media, const QString& path);
 

@@ -4,18 +4,19 @@
 
 namespace lullet {
 
-QString RestTimer::countdown(const AppState& state) {
-  const Int16 minutes = subtractInt16(state.RestAfterMinutes, addInt16(state.WorkMinutes, 1));
-  const Int16 seconds = subtractInt16(60, state.WorkSeconds);
+QString RestTimer::countdown(const SettingsState& settings, const RestClockState& clock) {
+  const Int16 minutes = subtractInt16(settings.RestAfterMinutes, addInt16(clock.WorkMinutes, 1));
+  const Int16 seconds = subtractInt16(60, clock.WorkSeconds);
   return QStringLiteral("Take a break in %1:%2 Minutes").arg(minutes).arg(seconds);
 }
 
-int RestTimer::secondsUntilRest(const AppState& state) {
-  return (state.RestAfterMinutes - state.WorkMinutes - 1) * 60 + (60 - state.WorkSeconds);
+int RestTimer::secondsUntilRest(const SettingsState& settings, const RestClockState& clock) {
+  return (settings.RestAfterMinutes - clock.WorkMinutes - 1) * 60 + (60 - clock.WorkSeconds);
 }
 
 void RestTimer::Timer1_Timer() {
-  AppState& st = s_.state;
+  RestClockState& st = s_.state.clock;
+  const SettingsState& settings = s_.state.settings;
   if (st.WorkSeconds == 60) {
     st.WorkMinutes = addInt16(st.WorkMinutes, 1);
     st.WorkSeconds = 0;
@@ -27,14 +28,14 @@ void RestTimer::Timer1_Timer() {
   if (st.Resting == kTrue) st.RestSeconds = addInt16(st.RestSeconds, 1);
   if (st.Resting == kFalse) st.WorkSeconds = addInt16(st.WorkSeconds, 1);
 
-  if (st.WorkMinutes >= st.RestAfterMinutes) {
+  if (st.WorkMinutes >= settings.RestAfterMinutes) {
     startRest();
   } else if (st.Resting == kFalse && restComing_ && !toldRestComing_ &&
-             secondsUntilRest(st) <= secondsAhead_) {
+             secondsUntilRest(settings, st) <= secondsAhead_) {
     toldRestComing_ = true;
     restComing_();
   }
-  if (st.RestMinutes >= st.RestForMinutes) {
+  if (st.RestMinutes >= settings.RestForMinutes) {
     st.RestMinutes = 0;
     st.RestSeconds = 0;
     st.Resting = kFalse;  // before the unload, so the close guard lets it through
@@ -44,13 +45,13 @@ void RestTimer::Timer1_Timer() {
 }
 
 void RestTimer::restNow() {
-  if (s_.state.Resting == kTrue) return;
+  if (s_.state.clock.Resting == kTrue) return;
   startRest();
   showState();
 }
 
 void RestTimer::startRest() {
-  AppState& st = s_.state;
+  RestClockState& st = s_.state.clock;
   st.Resting = kTrue;
   st.WorkMinutes = 0;
   st.WorkSeconds = 0;
@@ -61,11 +62,11 @@ void RestTimer::startRest() {
 }
 
 void RestTimer::showState() {
-  const AppState& st = s_.state;
-  if (st.ShowCountdown == kTrue && s_.setCaption) s_.setCaption(countdown(st));
+  const RestClockState& st = s_.state.clock;
+  if (st.ShowCountdown == kTrue && s_.setCaption) s_.setCaption(countdown(s_.state.settings, st));
   if (st.Resting == kTrue && s_.setCaption) s_.setCaption(QStringLiteral("Resting Now...."));
   if (st.ShowCountdown == kTrue && s_.setTrayTip) {
-    s_.setTrayTip(QStringLiteral("Lullet : ") + countdown(st));
+    s_.setTrayTip(QStringLiteral("Lullet : ") + countdown(s_.state.settings, st));
   }
   if (st.Resting == kTrue && s_.setTrayTip) s_.setTrayTip(QStringLiteral("Resting Now...."));
 }

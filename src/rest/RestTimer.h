@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/AppState.h"
+#include "rest/RestState.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace lullet {
 class RestTimer {
  public:
   struct Services {
-    AppState& state;
+    RestState state;
     std::function<void()> showRestScreen;
     std::function<void()> unloadRestScreen;
     std::function<void(const QString&)> setCaption;
@@ -39,10 +39,10 @@ class RestTimer {
   }
 
   // The seconds the countdown shows until the next rest.
-  static int secondsUntilRest(const AppState& state);
+  static int secondsUntilRest(const SettingsState& settings, const RestClockState& clock);
 
   // The countdown text, e.g. "Take a break in 29:59 Minutes".
-  static QString countdown(const AppState& state);
+  static QString countdown(const SettingsState& settings, const RestClockState& clock);
 
  private:
   void startRest();

@@ -218,6 +218,6 @@ void Saver::aboutToShow() {
   if (covers_) covers_->refreshKeepers();
 }
 
-void Saver::Form_Unload(int& /*Cancel*/) { services_.state.Resting = kFalse; }
+void Saver::Form_Unload(int& /*Cancel*/) { services_.state.clock.Resting = kFalse; }
 
 }  // namespace lullet

@@ -5,8 +5,8 @@
 #include "platform/Form.h"
 #include "platform/Units.h"
 #include "restscreen/OverviewKeeper.h"
+#include "restscreen/RestScreenState.h"
 #include "restscreen/RestWindowKeeper.h"
-#include "startup/AppState.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +34,7 @@ class Saver : public Form {
 
  public:
   struct Services {
-    AppState& state;
+    RestScreenState state;
     Dialogs& dialogs;
     ErrorReporter& errors;
     RestScreenSource& source;

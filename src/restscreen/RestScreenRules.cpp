@@ -26,10 +26,10 @@ bool CentredImageVisible(Int16 centerImage, Int16 wallpaperImage) {
   return visible;
 }
 
-bool RestScreenCloseRefused(const AppState& state) {
-  return state.Resting == kTrue && state.ProtectedMode == QStringLiteral("True");
+bool RestScreenCloseRefused(const RestScreenState& state) {
+  return state.clock.Resting == kTrue && state.settings.ProtectedMode == QStringLiteral("True");
 }
 
-bool RestScreenComesBack(const AppState& state) { return RestScreenCloseRefused(state); }
+bool RestScreenComesBack(const RestScreenState& state) { return RestScreenCloseRefused(state); }
 
 }  // namespace lullet

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Numbers.h"
-#include "startup/AppState.h"
+#include "restscreen/RestScreenState.h"
 
 #include <QRect>
 #include <QSize>
@@ -36,10 +36,10 @@ QRect CentredImageRect(const QSize& screen, const QSize& image);
 bool CentredImageVisible(Int16 centerImage, Int16 wallpaperImage);
 
 // During a rest in protected mode the rest screen refuses to close; a preview always closes.
-bool RestScreenCloseRefused(const AppState& state);
+bool RestScreenCloseRefused(const RestScreenState& state);
 
 // Whether a rest screen whose window the window system destroyed from outside comes back at once:
 // only while it may not be closed. Otherwise losing the window closes it, which ends the rest.
-bool RestScreenComesBack(const AppState& state);
+bool RestScreenComesBack(const RestScreenState& state);
 
 }  // namespace lullet

@@ -51,7 +51,7 @@ bool isPrintableAscii(const QString& text) {
 
 }  // namespace
 
-void SetPassword(AppState& state, const QString& typed) {
+void SetPassword(SettingsState& state, const QString& typed) {
   initSodium();
   char hashed[crypto_pwhash_STRBYTES];
   {
@@ -65,7 +65,7 @@ void SetPassword(AppState& state, const QString& typed) {
   state.Password = QString::fromLatin1(hashed);
 }
 
-bool PasswordMatches(const AppState& state, const QString& typed) {
+bool PasswordMatches(const SettingsState& state, const QString& typed) {
   if (state.Password.isEmpty()) return typed.isEmpty();
   if (!isPrintableAscii(state.Password)) return false;
   initSodium();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/AppState.h"
+#include "settings/SettingsState.h"
 
 #include <QString>
 
@@ -8,14 +8,14 @@
 // text is hashed and then wiped; nothing holds on to it.
 namespace lullet {
 
-// AppState::Password becomes the stored form of `typed`, with a fresh random salt. An empty text
-// gets a stored form like any other. Fails with RuntimeError 7 when the hash cannot get its
+// SettingsState::Password becomes the stored form of `typed`, with a fresh random salt. An empty
+// text gets a stored form like any other. Fails with RuntimeError 7 when the hash cannot get its
 // memory.
-void SetPassword(AppState& state, const QString& typed);
+void SetPassword(SettingsState& state, const QString& typed);
 
-// True when `typed` is the password AppState::Password was made from; with no password stored,
+// True when `typed` is the password SettingsState::Password was made from; with no password stored,
 // true exactly for an empty text.
-bool PasswordMatches(const AppState& state, const QString& typed);
+bool PasswordMatches(const SettingsState& state, const QString& typed);
 
 // True when `text` is an Argon2id PHC string that can be verified, as opposed to a password that an
 // older settings file held in plain form.

@@ -130,7 +130,7 @@ QByteArray readBounded(const QString& path) {
 }
 
 // The file's four lines; CodecResult ends as the encoding of the last one.
-QByteArray encodedFile(AppState& state) {
+QByteArray encodedFile(SettingsState& state) {
   QString text;
   const auto addLine = [&](const QString& value) {
     state.CodecResult = EncodeField(value);
@@ -155,9 +155,11 @@ SettingsUnreadable::SettingsUnreadable(int number, QString path, QString reason)
 SettingsFile::SettingsFile(QString path, FileWriter& writer)
     : path_(std::move(path)), writer_(writer) {}
 
-void SettingsFile::SaveSettings(AppState& state) { writer_.writeFile(path_, encodedFile(state)); }
+void SettingsFile::SaveSettings(SettingsState& state) {
+  writer_.writeFile(path_, encodedFile(state));
+}
 
-void SettingsFile::LoadSettings(AppState& state) {
+void SettingsFile::LoadSettings(SettingsState& state) {
   rewriteFailure_.clear();
   LineReader lines(readBounded(path_));
   bool plainPassword = false;
@@ -192,7 +194,7 @@ void SettingsFile::LoadSettings(AppState& state) {
   // The plain text goes from the disk now, not at the next save, which may never come. The
   // rewrite works on a copy so that CodecResult stays what this load decoded.
   if (plainPassword) {
-    AppState rewritten = state;
+    SettingsState rewritten = state;
     try {
       writer_.writeFile(path_, encodedFile(rewritten));
     } catch (const RuntimeError& e) {

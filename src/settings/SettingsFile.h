@@ -2,7 +2,7 @@
 
 #include "base/RuntimeError.h"
 #include "settings/FileWriter.h"
-#include "startup/AppState.h"
+#include "settings/SettingsState.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ class SettingsFile {
 
   // Rewrites the file from the four settings in one write, so it is replaced whole or not at all.
   // Throws RuntimeError when the file cannot be written; the old file is then left as it was.
-  void SaveSettings(AppState& state);
+  void SaveSettings(SettingsState& state);
 
   // Reads the four settings in file order, each set as soon as its line is read, so a failure
   // leaves the earlier ones set. A password found in plain form is accepted and stored hashed, and
@@ -41,7 +41,7 @@ class SettingsFile {
   // plainPasswordRewriteFailure). Throws SettingsUnreadable when the file is there but cannot be
   // read, and RuntimeError when it is missing, too large or short, a line cannot be decoded, or a
   // rest time is outside 16 bits.
-  void LoadSettings(AppState& state);
+  void LoadSettings(SettingsState& state);
 
   // Why the last LoadSettings could not replace a plain password in the file by its hash; empty
   // when it did or had no need to.

@@ -142,7 +142,8 @@ void Application::exitFromTray() {
 
 void Application::updateRestWarning() {
   switch (restWarning_.next(choices_.warnBeforeRest(), state_.Resting == kTrue,
-                            RestTimer::secondsUntilRest(state_), state_.RestAfterMinutes * 60)) {
+                            RestTimer::secondsUntilRest(state_, state_),
+                            state_.RestAfterMinutes * 60)) {
     case RestWarning::Step::Warn:
       restNotice_.show(kAppTitle, kRestWarningText, [this] {
         // No notification service: the tray icon's own message says it.

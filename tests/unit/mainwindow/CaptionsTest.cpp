@@ -7,6 +7,7 @@
 #include "platform/FormSlot.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/SettingsFile.h"
+#include "startup/AppState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 #include "tray/mSysTray.h"

@@ -3,6 +3,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "settings/Password.h"
+#include "startup/AppState.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDialog>

@@ -9,6 +9,7 @@
 #include "restscreen/RestScreenSource.h"
 #include "sound/QtMediaCommands.h"
 #include "sound/SoundFile.h"
+#include "startup/AppState.h"
 #include "support/FakeSoundOutput.h"
 #include "support/RecordingMedia.h"
 #include "support/ScriptedDialogs.h"

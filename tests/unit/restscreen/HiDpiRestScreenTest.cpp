@@ -8,6 +8,7 @@
 #include "platform/ImageControl.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
+#include "startup/AppState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 #include "unit/wmf/WmfWriter.h"

@@ -7,6 +7,7 @@
 #include "restscreen/RestPicturePreparer.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
+#include "startup/AppState.h"
 #include "support/RewriteKeepingTimes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"

@@ -1,6 +1,7 @@
 // Where the centred picture goes, when it shows, and when the rest screen refuses to close or
 // comes back.
 #include "restscreen/RestScreenRules.h"
+#include "startup/AppState.h"
 
 #include <QtTest>
 

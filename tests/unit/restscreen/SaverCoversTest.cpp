@@ -7,6 +7,7 @@
 #include "restscreen/RestScreenCover.h"
 #include "restscreen/RestScreenCovers.h"
 #include "restscreen/RestScreenSource.h"
+#include "startup/AppState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 #include "support/TwoMonitors.h"

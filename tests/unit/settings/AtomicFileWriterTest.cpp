@@ -91,7 +91,7 @@ class AtomicFileWriterTest : public QObject {
     QVERIFY(folder.writeBytes(kName, old));
     AtomicFileWriter writer;
     lullet::SettingsFile file(lullet::settingsPath(folder.path()), writer);
-    lullet::AppState state;
+    lullet::SettingsState state;
     state.ProtectedMode = QStringLiteral("True");
     state.RestForMinutes = 5;
     state.RestAfterMinutes = 25;

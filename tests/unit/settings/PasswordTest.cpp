@@ -2,10 +2,10 @@
 
 #include <QtTest>
 
-using lullet::AppState;
 using lullet::IsStoredPassword;
 using lullet::PasswordMatches;
 using lullet::SetPassword;
+using lullet::SettingsState;
 using lullet::StoredPasswordCostIsBounded;
 
 namespace {
@@ -26,8 +26,8 @@ class PasswordTest : public QObject {
 
  private slots:
   void storedFormIsSaltedArgon2id() {
-    AppState first;
-    AppState second;
+    SettingsState first;
+    SettingsState second;
     SetPassword(first, QStringLiteral("same text"));
     SetPassword(second, QStringLiteral("same text"));
     QVERIFY(first.Password.startsWith(QStringLiteral("$argon2id$")));
@@ -65,21 +65,21 @@ class PasswordTest : public QObject {
     QFETCH(QString, password);
     QFETCH(QString, typed);
     QFETCH(bool, matches);
-    AppState state;
+    SettingsState state;
     SetPassword(state, password);
     QVERIFY(!state.Password.isEmpty());  // even an empty password gets a stored form
     QCOMPARE(PasswordMatches(state, typed), matches);
   }
 
   void noPasswordMatchesOnlyEmptyText() {
-    const AppState state;
+    const SettingsState state;
     QVERIFY(PasswordMatches(state, QString()));
     QVERIFY(!PasswordMatches(state, QStringLiteral(" ")));
     QVERIFY(!PasswordMatches(state, QStringLiteral("x")));
   }
 
   void otherParametersStillVerify() {
-    AppState state;
+    SettingsState state;
     state.Password = kOtherParameters;
     QVERIFY(IsStoredPassword(kOtherParameters));
     QVERIFY(PasswordMatches(state, QStringLiteral("legacy")));
@@ -120,7 +120,7 @@ class PasswordTest : public QObject {
 
   // The program's own hashes are always within the bound.
   void ownHashIsBounded() {
-    AppState state;
+    SettingsState state;
     SetPassword(state, QStringLiteral("pw"));
     QVERIFY(StoredPasswordCostIsBounded(state.Password));
   }

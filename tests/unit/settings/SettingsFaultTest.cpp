@@ -30,18 +30,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using lullet::AppState;
 using lullet::AtomicFileWriter;
 using lullet::RuntimeError;
 using lullet::SettingsFile;
+using lullet::SettingsState;
 using lullet::test::TempAppFolder;
 
 namespace {
 
 const QString kName = QStringLiteral("Options.dat");
 
-AppState settings(const char* protectedMode, int restFor, int restAfter) {
-  AppState state;
+SettingsState settings(const char* protectedMode, int restFor, int restAfter) {
+  SettingsState state;
   state.ProtectedMode = QString::fromLatin1(protectedMode);
   state.RestForMinutes = static_cast<lullet::Int16>(restFor);
   state.RestAfterMinutes = static_cast<lullet::Int16>(restAfter);
@@ -119,7 +119,7 @@ QStringList entriesOf(const QString& folder) {
 }
 
 // Saves `state` into `folder` and records what happened.
-void saveInto(const QString& folder, AppState state, Outcome& outcome) {
+void saveInto(const QString& folder, SettingsState state, Outcome& outcome) {
   AtomicFileWriter writer;
   SettingsFile file(lullet::settingsPath(folder), writer);
   try {
@@ -181,7 +181,7 @@ Outcome inChild(const std::function<void(Outcome&)>& body) {
   return outcome;
 }
 
-QByteArray savedBytes(AppState state) {
+QByteArray savedBytes(SettingsState state) {
   TempAppFolder scratch;
   AtomicFileWriter writer;
   SettingsFile(lullet::settingsPath(scratch.path()), writer).SaveSettings(state);
@@ -205,7 +205,7 @@ class SettingsFaultTest : public QObject {
     QFETCH(bool, readOnlyFileSystem);
     TempAppFolder folder;
     const QByteArray old = savedBytes(settings("True", 1, 30));
-    const AppState wanted = settings("False", 5, 25);
+    const SettingsState wanted = settings("False", 5, 25);
     Outcome outcome;
     if (readOnlyFileSystem) {
       outcome = inChild([&](Outcome& o) {
@@ -257,7 +257,7 @@ class SettingsFaultTest : public QObject {
   void fullDiskKeepsOldSettings() {
     TempAppFolder folder;
     const QByteArray old = savedBytes(settings("False", 1, 30));
-    const AppState wanted = settings("True", 5, 25);
+    const SettingsState wanted = settings("True", 5, 25);
     const Outcome outcome = inChild([&](Outcome& o) {
       o.skipped = privateMountNamespace();
       if (o.skipped.isEmpty()) o.skipped = mountTmpfs(folder.path(), "size=64k");
@@ -285,7 +285,7 @@ class SettingsFaultTest : public QObject {
       AtomicFileWriter writer;
       try {
         SettingsFile(lullet::settingsPath(folder.path()), writer)
-            .SaveSettings(*new AppState(wanted));
+            .SaveSettings(*new SettingsState(wanted));
       } catch (const RuntimeError&) {
       }
       o.fileAfterRetry = readFile(folder.filePath(kName));
@@ -305,11 +305,11 @@ class SettingsFaultTest : public QObject {
   // exactly, and it loads.
   void killedSaveLeavesOldOrNewFile() {
     TempAppFolder folder;
-    AppState first = settings("True", 1, 30);
+    SettingsState first = settings("True", 1, 30);
     first.Password = QStringLiteral(
         "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$"
         "aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g");
-    const AppState second = settings("False", 5, 25);
+    const SettingsState second = settings("False", 5, 25);
     const QByteArray firstBytes = savedBytes(first);
     const QByteArray secondBytes = savedBytes(second);
     QVERIFY(firstBytes.size() != secondBytes.size());
@@ -326,7 +326,7 @@ class SettingsFaultTest : public QObject {
       if (pid == 0) {
         AtomicFileWriter writer;
         SettingsFile file(path, writer);
-        AppState states[] = {second, first};
+        SettingsState states[] = {second, first};
         for (unsigned i = 0;; ++i) {
           try {
             file.SaveSettings(states[i % 2]);
@@ -350,7 +350,7 @@ class SettingsFaultTest : public QObject {
                              .arg(QString::fromLatin1(now.toPercentEncoding()))));
       }
       AtomicFileWriter writer;
-      AppState loaded;
+      SettingsState loaded;
       SettingsFile(path, writer).LoadSettings(loaded);
       QCOMPARE(loaded.RestAfterMinutes, now == firstBytes ? 30 : 25);
 

@@ -16,9 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using lullet::AppState;
 using lullet::RuntimeError;
 using lullet::SettingsFile;
+using lullet::SettingsState;
 
 namespace {
 
@@ -38,8 +38,8 @@ QByteArray fileOf(const QStringList& texts) {
 }
 
 // Values no load would produce, so a test sees which settings a load has set.
-AppState untouchedState() {
-  AppState state;
+SettingsState untouchedState() {
+  SettingsState state;
   state.ProtectedMode = QStringLiteral("untouched");
   state.Password = QStringLiteral("untouched");
   state.RestForMinutes = 99;
@@ -78,7 +78,7 @@ class SettingsFileTest : public QObject {
 
   // Loads `bytes` as Options.dat into `state`; the RuntimeError number, kOk, or kNoFolder when the
   // file could not even be set up.
-  int load(const QByteArray& bytes, AppState& state) {
+  int load(const QByteArray& bytes, SettingsState& state) {
     lullet::test::TempAppFolder folder;
     if (!folder.writeBytes(QStringLiteral("Options.dat"), bytes)) return kNoFolder;
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
@@ -92,7 +92,7 @@ class SettingsFileTest : public QObject {
 
  private slots:
   void initTestCase() {
-    AppState state;
+    SettingsState state;
     lullet::SetPassword(state, QStringLiteral("pw"));
     storedPassword_ = state.Password;
   }
@@ -106,7 +106,7 @@ class SettingsFileTest : public QObject {
   void saveWritesWorkedExample() {
     lullet::test::TempAppFolder folder;
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
-    AppState state;
+    SettingsState state;
     state.ProtectedMode = QStringLiteral("False");
     state.RestForMinutes = 1;
     state.RestAfterMinutes = 30;
@@ -121,7 +121,7 @@ class SettingsFileTest : public QObject {
   void saveIsOneWrite() {
     RecordingWriter recorder;
     SettingsFile file(QStringLiteral("/somewhere/Options.dat"), recorder);
-    AppState state;
+    SettingsState state;
     state.ProtectedMode = QStringLiteral("True");
     state.RestForMinutes = -5;
     state.RestAfterMinutes = 0;
@@ -134,14 +134,14 @@ class SettingsFileTest : public QObject {
   void saveThenLoadGivesSameSettings() {
     lullet::test::TempAppFolder folder;
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
-    AppState saved;
+    SettingsState saved;
     saved.ProtectedMode = QStringLiteral("True");
     lullet::SetPassword(saved, QStringLiteral("s3cret Pass"));
     saved.RestForMinutes = 7;
     saved.RestAfterMinutes = 42;
     file.SaveSettings(saved);
 
-    AppState loaded;
+    SettingsState loaded;
     file.LoadSettings(loaded);
     QCOMPARE(loaded.ProtectedMode, saved.ProtectedMode);
     QCOMPARE(loaded.Password, saved.Password);
@@ -160,7 +160,7 @@ class SettingsFileTest : public QObject {
     QString costly = storedPassword_;
     QVERIFY(costly.contains(QStringLiteral("m=65536,")));
     costly.replace(QStringLiteral("m=65536,"), QStringLiteral("m=4194304,"));
-    AppState state;
+    SettingsState state;
     QCOMPARE(load(lullet::test::settingsBytes({"True", costly, "1", "30"}), state),
              lullet::err::InvalidCall);
     QVERIFY(state.Password.isEmpty());
@@ -171,7 +171,7 @@ class SettingsFileTest : public QObject {
     QVERIFY(
         folder.writeBytes(QStringLiteral("Options.dat"), fileOf({"True", "hunter2", "5", "20"})));
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
-    AppState state;
+    SettingsState state;
     file.LoadSettings(state);
     QVERIFY(state.Password.startsWith(QStringLiteral("$argon2id$")));
     QVERIFY(lullet::PasswordMatches(state, QStringLiteral("hunter2")));
@@ -212,7 +212,7 @@ class SettingsFileTest : public QObject {
     QFETCH(int, restFor);
     QFETCH(int, restAfter);
     QFETCH(int, error);
-    AppState state = untouchedState();
+    SettingsState state = untouchedState();
     QCOMPARE(load(fileOf({"True", storedPassword_, line3, line4}), state), error);
     // The lines before a failure are set; the failing one is not.
     QCOMPARE(state.ProtectedMode, QStringLiteral("True"));
@@ -231,7 +231,7 @@ class SettingsFileTest : public QObject {
     lullet::test::TempAppFolder folder;
     QVERIFY(folder.writeBytes(QStringLiteral("Options.dat"), fileOf(all.mid(0, lineCount))));
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
-    AppState state = untouchedState();
+    SettingsState state = untouchedState();
     try {
       file.LoadSettings(state);
       QFAIL("a short file loaded");
@@ -246,7 +246,7 @@ class SettingsFileTest : public QObject {
     // The failed load let go of the file: it can be saved over and then loads whole.
     state.RestAfterMinutes = 42;
     file.SaveSettings(state);
-    AppState again;
+    SettingsState again;
     file.LoadSettings(again);
     QCOMPARE(int{again.RestAfterMinutes}, 42);
   }
@@ -268,7 +268,7 @@ class SettingsFileTest : public QObject {
   }
   void lineEndings() {
     QFETCH(QByteArray, bytes);
-    AppState state;
+    SettingsState state;
     QCOMPARE(load(bytes, state), kOk);
     QCOMPARE(state.ProtectedMode, QStringLiteral("True"));
     QCOMPARE(state.Password, QString());
@@ -292,7 +292,7 @@ class SettingsFileTest : public QObject {
   void garbageIsRefused() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, error);
-    AppState state;
+    SettingsState state;
     const int got = load(bytes, state);
     QVERIFY2(got > 0, "expected a RuntimeError");
     if (error != 0) QCOMPARE(got, error);
@@ -302,7 +302,7 @@ class SettingsFileTest : public QObject {
   void missingFileIsNotFound() {
     lullet::test::TempAppFolder folder;
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
-    AppState state = untouchedState();
+    SettingsState state = untouchedState();
     try {
       file.LoadSettings(state);
       QFAIL("LoadSettings read a file that is not there");
@@ -342,7 +342,7 @@ class SettingsFileTest : public QObject {
       QCOMPARE(::chmod(nativePath.constData(), 0000), 0);
       QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
     }
-    const auto loadWith = [&](AppState& state) -> std::optional<lullet::SettingsUnreadable> {
+    const auto loadWith = [&](SettingsState& state) -> std::optional<lullet::SettingsUnreadable> {
       SettingsFile file(path, writer_);
       try {
         file.LoadSettings(state);
@@ -362,7 +362,7 @@ class SettingsFileTest : public QObject {
         if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
           ::_exit(3);
         }
-        AppState state = untouchedState();
+        SettingsState state = untouchedState();
         const auto failure = loadWith(state);
         const bool right = failure && failure->path() == path && failure->reason() == reason &&
                            state.ProtectedMode == QLatin1String("untouched");
@@ -375,7 +375,7 @@ class SettingsFileTest : public QObject {
       QCOMPARE(WEXITSTATUS(status), 0);
       return;
     }
-    AppState state = untouchedState();
+    SettingsState state = untouchedState();
     const auto failure = loadWith(state);
     QVERIFY2(failure.has_value(), "no SettingsUnreadable");
     QCOMPARE(failure->path(), path);
@@ -394,7 +394,7 @@ class SettingsFileTest : public QObject {
     const QByteArray path = QFile::encodeName(lullet::settingsPath(folder.path()));
     QCOMPARE(::chmod(path.constData(), 0644), 0);
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
-    AppState state;
+    SettingsState state;
     file.LoadSettings(state);
     QVERIFY(file.plainPasswordRewriteFailure().isEmpty());
     QCOMPARE(state.CodecResult, QStringLiteral("20"));
@@ -407,7 +407,7 @@ class SettingsFileTest : public QObject {
     QCOMPARE(static_cast<int>(info.st_mode & 07777), 0600);
     QCOMPARE(folder.entries(), QStringList{QStringLiteral("Options.dat")});
 
-    AppState again;
+    SettingsState again;
     file.LoadSettings(again);
     QCOMPARE(again.Password, state.Password);
     QVERIFY(lullet::PasswordMatches(again, QStringLiteral("hunter2")));
@@ -427,7 +427,7 @@ class SettingsFileTest : public QObject {
         folder.writeBytes(QStringLiteral("Options.dat"), fileOf({"True", password, "5", "20"})));
     RecordingWriter recorder;
     SettingsFile file(lullet::settingsPath(folder.path()), recorder);
-    AppState state;
+    SettingsState state;
     file.LoadSettings(state);
     QCOMPARE(state.Password, password);
     QVERIFY(recorder.writes.isEmpty());
@@ -453,7 +453,7 @@ class SettingsFileTest : public QObject {
     const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("Options.dat")));
     QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
     SettingsFile file(lullet::settingsPath(folder.path()), writer_);
-    AppState state;
+    SettingsState state;
     file.LoadSettings(state);
     struct stat info {};
     QCOMPARE(::stat(path.constData(), &info), 0);
@@ -492,7 +492,7 @@ class SettingsFileTest : public QObject {
     const QByteArray watched = how == QLatin1String("owner") ? settingsPath : otherPath;
 
     SettingsFile file(settings, writer_);
-    AppState state;
+    SettingsState state;
     file.LoadSettings(state);
     QCOMPARE(state.RestForMinutes, 5);
     struct stat info {};
@@ -511,7 +511,7 @@ class SettingsFileTest : public QObject {
     QVERIFY(folder.writeBytes(QStringLiteral("Options.dat"), old));
     FailingWriter failing;
     SettingsFile file(lullet::settingsPath(folder.path()), failing);
-    AppState state;
+    SettingsState state;
     file.LoadSettings(state);
     QCOMPARE(failing.attempts, 1);
     QCOMPARE(file.plainPasswordRewriteFailure(), FailingWriter::kWhy);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "base/Numbers.h"
+#include "settings/SettingsState.h"
+
+namespace lullet {
+
+// What the settings window keeps of its own among the program's shared values.
+struct SettingsWindowState {
+  Int16 Unlocked = kFalse;  // a correct password was entered in this run
+  Int16 Loading = kFalse;   // start-up or the wizard is filling the rest-time controls
+};
+
+// The shared values the settings window works on: the settings and its own. Made from the
+// program's AppState, which holds both.
+struct MainWindowState {
+  template <typename Shared>
+  MainWindowState(Shared& shared)  // NOLINT(google-explicit-constructor): a view of the parts
+      : settings(shared), window(shared) {}
+
+  SettingsState& settings;
+  SettingsWindowState& window;
+};
+
+}  // namespace lullet

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "clock/RestClockState.h"
+#include "settings/SettingsState.h"
+
+namespace lullet {
+
+// The shared values the rest screen reads and ends: whether protected mode is on, and the rest
+// clock's "a rest runs". Made from the program's AppState, which holds both.
+struct RestScreenState {
+  template <typename Shared>
+  RestScreenState(Shared& shared)  // NOLINT(google-explicit-constructor): a view of the parts
+      : settings(shared), clock(shared) {}
+
+  const SettingsState& settings;
+  RestClockState& clock;
+};
+
+}  // namespace lullet
