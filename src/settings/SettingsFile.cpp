@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "base/FileDescriptor.h"
 #include "base/Numbers.h"
 #include "base/RuntimeError.h"
 #include "settings/FieldCodec.h"
@@ -56,21 +57,6 @@ class LineReader {
   qsizetype pos_ = 0;
 };
 
-// Closes the descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 SettingsUnreadable unreadable(const QString& path, int error) {
   const int number =
       (error == EACCES || error == EPERM) ? err::PermissionDenied : err::PathFileAccess;
@@ -92,7 +78,7 @@ QByteArray readBounded(const QString& path) {
     throughLink = true;
     fd = ::open(name.constData(), kFlags);
   }
-  const Descriptor file(fd);
+  const FileDescriptor file(fd);
   if (file.get() < 0) {
     if (errno == ENOENT) throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
     throw unreadable(path, errno);

@@ -1,5 +1,7 @@
 #include "sound/SoundFile.h"
 
+#include "base/FileDescriptor.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -18,21 +20,6 @@ SoundFile failed(SoundProblem p) {
   file.check.problem = p;
   return file;
 }
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads up to `limit` bytes, or to the end of the file; false when reading fails.
 bool readUpTo(int fd, qint64 limit, QByteArray& bytes) {
