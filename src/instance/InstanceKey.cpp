@@ -1,5 +1,7 @@
 #include "instance/InstanceKey.h"
 
+#include "base/FileDescriptor.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -83,14 +85,15 @@ QString privateFolderIn(const QString& tempDir, uint userId) {
   // Made with no rights for anyone else whatever the umask; a folder already there is checked.
   if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return QString();
   // Opened without following a link, so the checks and the narrowing are of this very folder.
-  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return QString();
+  const FileDescriptor fd(
+      ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) return QString();
   struct stat info {};
-  bool usable = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == userId &&
+  bool usable = ::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == userId &&
                 (info.st_mode & 022) == 0;
   if (usable && !isPrivateFolder(info, userId))
-    usable = ::fchmod(fd, 0700) == 0 && ::fstat(fd, &info) == 0 && isPrivateFolder(info, userId);
-  ::close(fd);
+    usable = ::fchmod(fd.get(), 0700) == 0 && ::fstat(fd.get(), &info) == 0 &&
+             isPrivateFolder(info, userId);
   return usable ? path : QString();
 }
 

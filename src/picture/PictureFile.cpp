@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <utility>
 
 namespace lullet {
 
@@ -61,32 +62,24 @@ std::shared_ptr<const PictureFile> PictureFile::open(const QString& path, Failur
   }
   if (!S_ISREG(st.st_mode)) return nullptr;
   // Without O_NONBLOCK a named pipe swapped in since would wait here for a writer.
-  int fd;
+  FileDescriptor fd;
   do {
-    fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+    fd = FileDescriptor(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  } while (fd.get() < 0 && errno == EINTR);
+  if (fd.get() < 0) {
     if (errno == ENOENT) *failure = Failure::Missing;
     return nullptr;
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
   // Reads of a regular file never wait on a writer; blocking reads are the plain kind.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-    ::close(fd);
-    return nullptr;
-  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags == -1 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) return nullptr;
   *failure = Failure::None;
-  return std::shared_ptr<const PictureFile>(new PictureFile(fd, identityOf(st)));
+  return std::shared_ptr<const PictureFile>(new PictureFile(std::move(fd), identityOf(st)));
 }
 
-PictureFile::~PictureFile() { ::close(fd_); }
-
 std::unique_ptr<QIODevice> PictureFile::reader() const {
-  auto device = std::make_unique<DescriptorReader>(fd_, identity_.size);
+  auto device = std::make_unique<DescriptorReader>(fd_.get(), identity_.size);
   device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   return device;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class QIODevice;
 
@@ -32,7 +35,6 @@ class PictureFile {
   // not a regular file that can be read (NotReadable: a folder, a pipe, a device...).
   static std::shared_ptr<const PictureFile> open(const QString& path, Failure* failure);
 
-  ~PictureFile();
   PictureFile(const PictureFile&) = delete;
   PictureFile& operator=(const PictureFile&) = delete;
 
@@ -46,9 +48,10 @@ class PictureFile {
   QByteArray readAll() const;
 
  private:
-  PictureFile(int fd, const Identity& identity) : fd_(fd), identity_(identity) {}
+  PictureFile(FileDescriptor fd, const Identity& identity)
+      : fd_(std::move(fd)), identity_(identity) {}
 
-  int fd_;
+  FileDescriptor fd_;
   Identity identity_;
 };
 

@@ -1,5 +1,6 @@
 #include "settings/AtomicFileWriter.h"
 
+#include "base/FileDescriptor.h"
 #include "base/RuntimeError.h"
 
 #include <QDateTime>
@@ -112,10 +113,8 @@ int writeAll(int fd, const QByteArray& bytes) {
 // Makes the rename itself durable. The new file is already in place when this runs, so a folder
 // that cannot be synced (some file systems refuse) is not reported as a failed save.
 void syncFolder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY));
+  if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 // Whether `name` is "<target>.XXXXXX", the name mkstemp() gives a temporary file of ours: six

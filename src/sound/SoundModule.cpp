@@ -1,5 +1,6 @@
 #include "sound/SoundModule.h"
 
+#include "base/FileDescriptor.h"
 #include "base/Paths.h"
 
 #include <QFile>
@@ -27,10 +28,9 @@ QString moduleFileProblem(const QString& path) {
   }
   if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a regular file");
   // Opened without waiting, so that a pipe swapped in since the look above is found out too.
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return QString::fromLocal8Bit(strerror(errno));
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
+  const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return QString::fromLocal8Bit(strerror(errno));
+  const bool regular = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
   return regular ? QString() : QStringLiteral("it is not a regular file");
 }
 

@@ -1,5 +1,6 @@
 #include "startup/MenuChoices.h"
 
+#include "base/FileDescriptor.h"
 #include "base/RuntimeError.h"
 #include "settings/AtomicFileWriter.h"
 #include "startup/XdgConfigHome.h"
@@ -28,16 +29,17 @@ constexpr qsizetype kMaxBytesRead = 64 * 1024;
 // The head of the file, empty when there is none or it is not a regular file. Opened without
 // waiting, so a named pipe in its place cannot hold up the start.
 QByteArray readHead(const QString& path) {
-  const int fd =
-      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return {};
+  const FileDescriptor fd(
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) return {};
   QByteArray bytes;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
     bytes.resize(kMaxBytesRead);
     qsizetype size = 0;
     while (size < bytes.size()) {
-      const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+      const ssize_t got =
+          ::read(fd.get(), bytes.data() + size, static_cast<size_t>(bytes.size() - size));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       size += got;
@@ -46,7 +48,6 @@ QByteArray readHead(const QString& path) {
     if (size == kMaxBytesRead) size = bytes.lastIndexOf('\n') + 1;
     bytes.truncate(size);
   }
-  ::close(fd);
   return bytes;
 }
 
