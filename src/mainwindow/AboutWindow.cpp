@@ -2,10 +2,10 @@
 
 #include "base/ErrorReporter.h"
 #include "platform/AppIcon.h"
+#include "platform/WindowPlacement.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRawFont>
-#include <QScreen>
 #include <QtGlobal>
 
 namespace lullet {
@@ -173,15 +172,7 @@ About::About(Services services, const Units& units) : services_(std::move(servic
   connect(Command1, &QPushButton::clicked, this,
           [this] { services_.errors.run([this] { Command1_Click(); }); });
 
-  centreOnScreen();
-}
-
-void About::centreOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->geometry().center());
-  move(frame.topLeft());
+  CentreOnScreen(*this);
 }
 
 void About::Command1_Click() { services_.unloadAbout(); }

@@ -41,8 +41,6 @@ class About : public Form {
   void Command1_Click();
 
  private:
-  void centreOnScreen();
-
   Services services_;
 };
 

@@ -6,15 +6,14 @@
 #include "mainwindow/SaveCommand.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WrappingButton.h"
 #include "settings/Password.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace lullet {
 
@@ -72,15 +71,7 @@ Form1::Form1(Services services, const Units& units) : services_(std::move(servic
   connect(Command1, &QPushButton::clicked, this,
           [this] { services_.errors.run([this] { Command1_Click(); }); });
 
-  centreOnScreen();
-}
-
-void Form1::centreOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  move(frame.topLeft());
+  CentreOnScreen(*this);
 }
 
 void Form1::Command1_Click() {

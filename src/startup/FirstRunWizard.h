@@ -47,8 +47,6 @@ class Form1 : public Form {
   void Form_Unload(int& Cancel) override;
 
  private:
-  void centreOnScreen();
-
   Services services_;
   int unloadMode_ = unload_mode::Code;
 };

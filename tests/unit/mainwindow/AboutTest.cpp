@@ -92,9 +92,10 @@ class AboutTest : public QObject {
     QVERIFY(!about.parentWidget());
   }
 
+  // In the middle of the area the desktop leaves to windows, not behind a panel.
   void centredOnTheScreen() {
     About& about = slot->get();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(qAbs(about.frameGeometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(about.frameGeometry().center().y() - screen.center().y()) <= 1);
   }
