@@ -2,15 +2,10 @@
 // desktop's bridge reads them: every control a user can reach or act on has a name, and the
 // controls named after the labels beside them read back as the user sees them.
 #include "platform/FileListBox.h"
-#include "platform/QtHelpOpener.h"
 #include "restscreen/RestScreenCover.h"
 #include "restscreen/RestScreenCovers.h"
-#include "startup/Application.h"
-#include "support/RecordingMedia.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempAppFolder.h"
 #include "support/TwoMonitors.h"
-#include "unit/tray/RecordingShell.h"
+#include "unit/startup/ApplicationFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -73,25 +68,15 @@ QAccessibleInterface* find(QWidget& window, const QString& objectName) {
 
 }  // namespace
 
-class AccessibleNamesTest : public QObject {
+class AccessibleNamesTest : public QObject, protected test::ApplicationFixture {
   Q_OBJECT
 
-  std::unique_ptr<test::TempAppFolder> folder;
-  test::ScriptedDialogs dialogs;
-  test::RecordingMedia media;
-  test::RecordingShell shell;
-  QtHelpOpener help{[](const QUrl&) { return false; }};
-  test::ScriptedRandom random;
-  std::unique_ptr<Application> app;
-
   // The program at its first run, with the wizard up and one picture in its folder.
-  void start() {
+  void startWithAPicture() {
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(QColor(40, 120, 80));
     QVERIFY(picture.save(folder->filePath(QStringLiteral("calm.bmp")), "BMP"));
-    app = std::make_unique<Application>(
-        folder->path(), PlatformServices{dialogs, shell, media, random, help}, [] {});
-    app->Main();
+    start();
     QVERIFY(app->form1().isLoaded());
   }
 
@@ -113,14 +98,11 @@ class AccessibleNamesTest : public QObject {
 
  private slots:
   void init() {
-    folder = std::make_unique<test::TempAppFolder>();
+    freshFolder();
     shell.available = true;
-    start();
+    startWithAPicture();
   }
-  void cleanup() {
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void cleanup() { stop(); }
 
   void everyControlHasAName_data() {
     QTest::addColumn<QString>("form");

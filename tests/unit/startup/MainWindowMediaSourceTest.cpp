@@ -1,14 +1,9 @@
 // The rest media read and select the settings window's own lists and box, and find none once the
 // window is gone for good.
 #include "platform/FileListBox.h"
-#include "platform/QtHelpOpener.h"
-#include "startup/Application.h"
 #include "startup/MainWindowMediaSource.h"
-#include "support/RecordingMedia.h"
-#include "support/ScriptedDialogs.h"
 #include "support/SettingsLines.h"
-#include "support/TempAppFolder.h"
-#include "unit/tray/RecordingShell.h"
+#include "unit/startup/ApplicationFixture.h"
 
 #include <QCheckBox>
 #include <QtTest>
@@ -16,23 +11,14 @@
 using namespace lullet;
 using List = RestMediaSource::List;
 
-class MainWindowMediaSourceTest : public QObject {
+class MainWindowMediaSourceTest : public QObject, protected test::ApplicationFixture {
   Q_OBJECT
 
-  std::unique_ptr<test::TempAppFolder> folder;
-  test::ScriptedDialogs dialogs;
-  test::RecordingMedia media;
-  test::RecordingShell shell;
-  QtHelpOpener help{[](const QUrl&) { return false; }};
-  test::ScriptedRandom random;
-  std::unique_ptr<Application> app;
   std::unique_ptr<MainWindowMediaSource> source;
-
-  Lullet& main() { return app->lullet().get(); }
 
  private slots:
   void init() {
-    folder = std::make_unique<test::TempAppFolder>();
+    freshFolder();
     shell.available = true;
     for (const char* name : {"b.bmp", "a.bmp"}) {
       QImage image(4, 3, QImage::Format_RGB32);
@@ -42,9 +28,7 @@ class MainWindowMediaSourceTest : public QObject {
     QVERIFY(folder->writeBytes(QStringLiteral("bell.wav"), "RIFF"));
     QVERIFY(folder->writeBytes(QStringLiteral("Options.dat"),
                                test::settingsBytes({"False", "", "30", "1"})));
-    app = std::make_unique<Application>(
-        folder->path(), PlatformServices{dialogs, shell, media, random, help}, [] {});
-    app->Main();
+    start();
     source = std::make_unique<MainWindowMediaSource>(app->lullet());
   }
   void cleanup() {
@@ -52,8 +36,7 @@ class MainWindowMediaSourceTest : public QObject {
     // A retired window is deleted later, and its tray control still reaches the application's
     // tray routing then: it goes first, as it does when the program's event loop ends.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stop();
   }
 
   void readsAndSelectsTheWindowsLists() {

@@ -2,13 +2,8 @@
 // drawn at the rest, with the same draws in the same order.
 #include "platform/FileListBox.h"
 #include "platform/ImageControl.h"
-#include "platform/QtHelpOpener.h"
-#include "startup/Application.h"
-#include "support/RecordingMedia.h"
-#include "support/ScriptedDialogs.h"
 #include "support/SettingsLines.h"
-#include "support/TempAppFolder.h"
-#include "unit/tray/RecordingShell.h"
+#include "unit/startup/ApplicationFixture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -16,25 +11,16 @@
 
 using namespace lullet;
 
-class RestPreparationTest : public QObject {
+class RestPreparationTest : public QObject, protected test::ApplicationFixture {
   Q_OBJECT
 
-  std::unique_ptr<test::TempAppFolder> folder;
-  test::ScriptedDialogs dialogs;
-  test::RecordingMedia media;
-  test::RecordingShell shell;
-  QtHelpOpener help{[](const QUrl&) { return false; }};
-  test::ScriptedRandom random;
-  std::unique_ptr<Application> app;
-
-  Lullet& main() { return app->lullet().get(); }
   QString shownPicture() {
     return QFileInfo(app->saver().get().Image1->Picture().path()).fileName();
   }
 
  private slots:
   void init() {
-    folder = std::make_unique<test::TempAppFolder>();
+    freshFolder();
     shell.available = true;
     random = test::ScriptedRandom{};
     for (const char* name : {"a.jpg", "b.jpg"}) {
@@ -45,14 +31,9 @@ class RestPreparationTest : public QObject {
     // One minute of work, one of rest.
     QVERIFY(folder->writeBytes(QStringLiteral("Options.dat"),
                                test::settingsBytes({"False", "", "1", "1"})));
-    app = std::make_unique<Application>(
-        folder->path(), PlatformServices{dialogs, shell, media, random, help}, [] {});
-    app->Main();
+    start();
   }
-  void cleanup() {
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void cleanup() { stop(); }
 
   void selectedPictureIsPreparedInTheLastMinute() {
     main().ImageList->setListIndex(1);

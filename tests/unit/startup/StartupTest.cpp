@@ -1,16 +1,11 @@
 // Start-up from each kind of settings file, and the first-run wizard's two choices.
 #include "platform/FileListBox.h"
-#include "platform/QtHelpOpener.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextField.h"
 #include "settings/Password.h"
-#include "startup/Application.h"
 #include "support/FileSizeLimit.h"
-#include "support/RecordingMedia.h"
-#include "support/ScriptedDialogs.h"
 #include "support/SettingsLines.h"
-#include "support/TempAppFolder.h"
-#include "unit/tray/RecordingShell.h"
+#include "unit/startup/ApplicationFixture.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,38 +17,16 @@ namespace {
 const QString kOptions = QStringLiteral("Options.dat");
 }
 
-class StartupTest : public QObject {
+class StartupTest : public QObject, protected test::ApplicationFixture {
   Q_OBJECT
-
-  std::unique_ptr<test::TempAppFolder> folder;
-  std::unique_ptr<test::ScriptedDialogs> dialogs;
-  test::RecordingMedia media;
-  test::RecordingShell shell;
-  QtHelpOpener help{[](const QUrl&) { return false; }};
-  test::ScriptedRandom random;
-  std::unique_ptr<Application> app;
-  int quits = 0;
-
-  void start(int settleMs = Application::kSettleMs) {
-    app = std::make_unique<Application>(
-        folder->path(), PlatformServices{*dialogs, shell, media, random, help}, [this] { ++quits; },
-        settleMs);
-    app->Main();
-  }
-  Lullet& main() { return app->lullet().get(); }
 
  private slots:
   void init() {
-    folder = std::make_unique<test::TempAppFolder>();
-    dialogs = std::make_unique<test::ScriptedDialogs>();
+    freshFolder();
     shell.available = true;
     shell.calls.clear();
-    quits = 0;
   }
-  void cleanup() {
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void cleanup() { stop(); }
 
   void firstRunShowsTheWizard() {
     start();

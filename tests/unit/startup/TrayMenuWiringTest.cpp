@@ -1,13 +1,8 @@
 // The tray menu as the program wires it: each choice reaches what the double click, the clock and
 // the close box reach, and the two check items land in their own files.
-#include "platform/QtHelpOpener.h"
 #include "restscreen/RestScreen.h"
-#include "startup/Application.h"
-#include "support/RecordingMedia.h"
-#include "support/ScriptedDialogs.h"
 #include "support/SettingsLines.h"
-#include "support/TempAppFolder.h"
-#include "unit/tray/RecordingShell.h"
+#include "unit/startup/ApplicationFixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,28 +14,16 @@ const QString kOptions = QStringLiteral("Options.dat");
 const QString kWarning = QStringLiteral("Lullet|A rest starts in one minute.");
 }  // namespace
 
-class TrayMenuWiringTest : public QObject {
+class TrayMenuWiringTest : public QObject, protected test::ApplicationFixture {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> config;
-  std::unique_ptr<test::TempAppFolder> folder;
-  std::unique_ptr<test::ScriptedDialogs> dialogs;
-  test::RecordingMedia media;
-  test::RecordingShell shell;
-  QtHelpOpener help{[](const QUrl&) { return false; }};
-  test::ScriptedRandom random;
-  std::unique_ptr<Application> app;
-  int quits = 0;
 
-  void start(const QStringList& options) {
+  void startWith(const QStringList& options) {
     QVERIFY(folder->writeBytes(kOptions, test::settingsBytes(options)));
-    app = std::make_unique<Application>(folder->path(),
-                                        PlatformServices{*dialogs, shell, media, random, help},
-                                        [this] { ++quits; });
-    app->Main();
+    start();
     QVERIFY(app->lullet().isLoaded());
   }
-  Lullet& main() { return app->lullet().get(); }
   void choose(TrayMenu::Item item) {
     QVERIFY(shell.menu.chosen);
     shell.menu.chosen(item);
@@ -62,19 +45,14 @@ class TrayMenuWiringTest : public QObject {
   void init() {
     config = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
-    folder = std::make_unique<test::TempAppFolder>();
-    dialogs = std::make_unique<test::ScriptedDialogs>();
+    freshFolder();
     shell.menu = ContextMenu();
     shell.messages.clear();
-    quits = 0;
   }
-  void cleanup() {
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void cleanup() { stop(); }
 
   void theIconHasTheMenu() {
-    start({"False", "", "1", "30"});
+    startWith({"False", "", "1", "30"});
     QVERIFY(shell.menu.items);
     QCOMPARE(shell.menu.items(QString()).size(), 7);
     QVERIFY(!checked(TrayMenu::WarnBeforeRest));
@@ -82,7 +60,7 @@ class TrayMenuWiringTest : public QObject {
   }
 
   void showBringsTheHiddenWindowBack() {
-    start({"False", "", "1", "30"});
+    startWith({"False", "", "1", "30"});
     main().hide();
     choose(TrayMenu::ShowWindow);
     QVERIFY(main().isVisible());
@@ -95,7 +73,7 @@ class TrayMenuWiringTest : public QObject {
   }
   void restNowStartsTheRestAndItsCountdownAfter() {
     QFETCH(QString, protectedMode);
-    start({protectedMode, "", "1", "30"});
+    startWith({protectedMode, "", "1", "30"});
     ticks(100);
     choose(TrayMenu::RestNow);
     QVERIFY(app->saver().isLoaded());
@@ -119,7 +97,7 @@ class TrayMenuWiringTest : public QObject {
   }
   void exitAsksAsTheCloseBoxDoes() {
     QFETCH(int, answer);
-    start({"False", "", "1", "30"});
+    startWith({"False", "", "1", "30"});
     dialogs->answers.enqueue(answer);
     choose(TrayMenu::Exit);
     QCOMPARE(dialogs->shown.size(), 1);
@@ -130,7 +108,7 @@ class TrayMenuWiringTest : public QObject {
 
   // As closing the window during a protected rest: the rest stays on screen and ends on time.
   void exitDuringAProtectedRestLeavesTheRest() {
-    start({"True", "", "1", "30"});
+    startWith({"True", "", "1", "30"});
     choose(TrayMenu::RestNow);
     dialogs->answers.enqueue(box::Yes);
     choose(TrayMenu::Exit);
@@ -140,7 +118,7 @@ class TrayMenuWiringTest : public QObject {
   }
 
   void theWarningIsRememberedApartFromTheSettingsFile() {
-    start({"False", "", "1", "30"});
+    startWith({"False", "", "1", "30"});
     const QByteArray options = folder->readBytes(kOptions);
     choose(TrayMenu::WarnBeforeRest);
     QVERIFY(checked(TrayMenu::WarnBeforeRest));
@@ -149,14 +127,14 @@ class TrayMenuWiringTest : public QObject {
     QVERIFY(QFile::exists(app->menuChoices().path()));
     QCOMPARE(folder->readBytes(kOptions), options);
     app.reset();
-    start({"False", "", "1", "30"});
+    startWith({"False", "", "1", "30"});
     QVERIFY(checked(TrayMenu::WarnBeforeRest));
     choose(TrayMenu::WarnBeforeRest);
     QVERIFY(!checked(TrayMenu::WarnBeforeRest));
   }
 
   void startAtLoginWritesAndRemovesTheEntry() {
-    start({"False", "", "1", "30"});
+    startWith({"False", "", "1", "30"});
     const QString entry = config->path() + "/autostart/local.lullet.Lullet.desktop";
     choose(TrayMenu::StartAtLogin);
     QVERIFY(QFile::exists(entry));
@@ -174,7 +152,7 @@ class TrayMenuWiringTest : public QObject {
   // Two minutes of work: the warning a minute ahead, taken back as the rest starts, and again a
   // minute ahead of the next rest.
   void theWarningComesAMinuteAheadAndGoesWithTheRest() {
-    start({"False", "", "1", "2"});
+    startWith({"False", "", "1", "2"});
     ticks(5);
     choose(TrayMenu::WarnBeforeRest);
     QVERIFY(shell.messages.isEmpty());  // more than a minute ahead
@@ -192,7 +170,7 @@ class TrayMenuWiringTest : public QObject {
 
   // One minute of work is all last minute: no warning, neither when chosen nor after a rest.
   void oneMinuteOfWorkHasNoWarning() {
-    start({"False", "", "1", "1"});
+    startWith({"False", "", "1", "1"});
     choose(TrayMenu::WarnBeforeRest);
     QVERIFY(checked(TrayMenu::WarnBeforeRest));
     ticks(61);
@@ -203,7 +181,7 @@ class TrayMenuWiringTest : public QObject {
   }
 
   void restNowTakesTheWarningBack() {
-    start({"False", "", "1", "2"});
+    startWith({"False", "", "1", "2"});
     ticks(60);
     choose(TrayMenu::WarnBeforeRest);
     QCOMPARE(shell.messages, QStringList{kWarning});
