@@ -164,14 +164,18 @@ main=$(main_window 15) || fail "no settings window on XWayland"
 step "a protected rest covers both outputs, full screen and on top of the panel"
 harness_wait_window "$REST_TITLE" "$(($(clock_secs 61) + 15))" >/dev/null || fail "no rest came"
 started=$(now_ms)
-# The rest's plain ground, once drawn where the desktop was black.
+# The rest's plain ground, once drawn where the desktop was black: the same colour near the top of
+# the left output and in the far corners of both, so that a frame's title bar shown for a moment
+# as the window goes full screen is not taken for it.
 ground_drawn() {
   kwin_screenshot "$ARTIFACTS/rest.png" >/dev/null 2>&1 || return 1
   plain=$(pixel "$ARTIFACTS/rest.png" 20 60)
-  [[ $plain != "$(pixel "$ARTIFACTS/desktop.png" 20 60)" ]]
+  [[ $plain != "$(pixel "$ARTIFACTS/desktop.png" 20 60)" ]] &&
+    [[ $(pixel "$ARTIFACTS/rest.png" 1900 1060) == "$plain" ]] &&
+    [[ $(pixel "$ARTIFACTS/rest.png" 3820 1060) == "$plain" ]]
 }
 plain=
-harness_poll 5 ground_drawn || fail "KWin shows no rest on the left output"
+harness_poll 10 ground_drawn || fail "KWin shows no rest on both outputs"
 wait_rest_kept_on "$want" "the start of the rest"
 
 step "minimised, each rest window comes back"
