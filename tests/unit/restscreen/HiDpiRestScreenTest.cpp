@@ -7,8 +7,8 @@
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
 #include "restscreen/RestScreen.h"
-#include "restscreen/RestScreenSource.h"
 #include "startup/AppState.h"
+#include "support/FakeRestPicture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 #include "unit/wmf/WmfWriter.h"
@@ -20,17 +20,6 @@
 using namespace lullet;
 
 namespace {
-
-struct FakeSource : RestScreenSource {
-  QString folder;
-  QString file;
-  Int16 center = kTrue;
-  Int16 wallpaper = kFalse;
-  QString imageFolder() override { return folder; }
-  QString imageFileName() override { return file; }
-  Int16 centerImage() override { return center; }
-  Int16 wallpaperImage() override { return wallpaper; }
-};
 
 // Pixels of one colour alternating with another, the pattern that any resampling blurs into grey.
 QImage checks(int width, int height) {
@@ -86,7 +75,7 @@ class HiDpiRestScreenTest : public QObject {
   test::TempAppFolder folder;
   test::ScriptedDialogs dialogs;
   ErrorReporter errors{dialogs};
-  FakeSource source;
+  test::FakeRestPicture source;
   AppState state;
   std::unique_ptr<FormRegistry> registry;
   std::unique_ptr<FormSlot<Saver>> slot;
@@ -110,7 +99,7 @@ class HiDpiRestScreenTest : public QObject {
 
   void init() {
     state = AppState{};
-    source = FakeSource{};
+    source = test::FakeRestPicture{};
     source.folder = folder.path();
     registry = std::make_unique<FormRegistry>([] {});
     slot = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {

@@ -6,8 +6,8 @@
 #include "platform/ImageControl.h"
 #include "restscreen/RestPicturePreparer.h"
 #include "restscreen/RestScreen.h"
-#include "restscreen/RestScreenSource.h"
 #include "startup/AppState.h"
+#include "support/FakeRestPicture.h"
 #include "support/RewriteKeepingTimes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
@@ -25,17 +25,6 @@
 using namespace lullet;
 
 namespace {
-
-struct FakeSource : RestScreenSource {
-  QString folder;
-  QString file;
-  Int16 center = kTrue;
-  Int16 wallpaper = kFalse;
-  QString imageFolder() override { return folder; }
-  QString imageFileName() override { return file; }
-  Int16 centerImage() override { return center; }
-  Int16 wallpaperImage() override { return wallpaper; }
-};
 
 // A photo larger than the screen, with detail everywhere, so that any pixel decoded or placed
 // differently shows.
@@ -78,7 +67,7 @@ class RestPicturePreparerTest : public QObject {
   test::TempAppFolder folder;
   test::ScriptedDialogs dialogs;
   ErrorReporter errors{dialogs};
-  FakeSource source;
+  test::FakeRestPicture source;
   AppState state;
   bool random = false;
   int taken = 0;                                       // prepared pictures the rest screen took
@@ -114,7 +103,7 @@ class RestPicturePreparerTest : public QObject {
     taken = 0;
     made = 0;
     make = nullptr;
-    source = FakeSource{};
+    source = test::FakeRestPicture{};
     source.folder = folder.path();
     source.file = QStringLiteral("big.jpg");
     preparer = std::make_unique<RestPicturePreparer>(RestPicturePreparer::Services{

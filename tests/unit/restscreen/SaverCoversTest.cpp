@@ -6,8 +6,8 @@
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenCover.h"
 #include "restscreen/RestScreenCovers.h"
-#include "restscreen/RestScreenSource.h"
 #include "startup/AppState.h"
+#include "support/FakeRestPicture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 #include "support/TwoMonitors.h"
@@ -23,17 +23,6 @@ namespace {
 const QString kWait = QStringLiteral("You must wait untill the rest time has elapsed");
 const QRect kLeft = test::kLeftMonitor;
 const QRect kRight = test::kRightMonitor;
-
-struct FakeSource : RestScreenSource {
-  QString folder;
-  QString file;
-  Int16 center = kTrue;
-  Int16 wallpaper = kFalse;
-  QString imageFolder() override { return folder; }
-  QString imageFileName() override { return file; }
-  Int16 centerImage() override { return center; }
-  Int16 wallpaperImage() override { return wallpaper; }
-};
 
 QList<RestScreenCover*> coverWindows() {
   QList<RestScreenCover*> found;
@@ -59,7 +48,7 @@ class SaverCoversTest : public QObject {
   test::TempAppFolder folder;
   test::ScriptedDialogs dialogs;
   ErrorReporter errors{dialogs};
-  FakeSource source;
+  test::FakeRestPicture source;
   AppState state;
   std::unique_ptr<FormRegistry> registry;
   std::unique_ptr<FormSlot<Saver>> slot;
@@ -84,7 +73,7 @@ class SaverCoversTest : public QObject {
   void init() {
     state = AppState{};
     dialogs.shown.clear();
-    source = FakeSource{};
+    source = test::FakeRestPicture{};
     source.folder = folder.path();
     source.file = QStringLiteral("red.bmp");
     registry = std::make_unique<FormRegistry>([] {});

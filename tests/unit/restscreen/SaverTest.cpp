@@ -3,8 +3,8 @@
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
 #include "restscreen/RestScreen.h"
-#include "restscreen/RestScreenSource.h"
 #include "startup/AppState.h"
+#include "support/FakeRestPicture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempAppFolder.h"
 
@@ -21,17 +21,6 @@ namespace {
 
 const QString kWait = QStringLiteral("You must wait untill the rest time has elapsed");
 
-struct FakeSource : RestScreenSource {
-  QString folder;
-  QString file;
-  Int16 center = kTrue;
-  Int16 wallpaper = kFalse;
-  QString imageFolder() override { return folder; }
-  QString imageFileName() override { return file; }
-  Int16 centerImage() override { return center; }
-  Int16 wallpaperImage() override { return wallpaper; }
-};
-
 }  // namespace
 
 class SaverTest : public QObject {
@@ -40,7 +29,7 @@ class SaverTest : public QObject {
   test::TempAppFolder folder;
   test::ScriptedDialogs dialogs;
   ErrorReporter errors{dialogs};
-  FakeSource source;
+  test::FakeRestPicture source;
   AppState state;
   int quits = 0;
   std::unique_ptr<FormRegistry> registry;
@@ -61,7 +50,7 @@ class SaverTest : public QObject {
     dialogs.shown.clear();
     dialogs.whileOpen = nullptr;
     dialogs.dismissed = 0;
-    source = FakeSource{};
+    source = test::FakeRestPicture{};
     source.folder = folder.path();
     registry = std::make_unique<FormRegistry>([this] { ++quits; });
     slot = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {
