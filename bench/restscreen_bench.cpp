@@ -3,7 +3,9 @@
 #include "BenchSupport.h"
 #include "base/Dialogs.h"
 #include "base/ErrorReporter.h"
+#include "base/Paths.h"
 #include "platform/Units.h"
+#include "restscreen/RestPictureChoice.h"
 #include "restscreen/RestScreen.h"
 #include "restscreen/RestScreenSource.h"
 #include "restscreen/WallpaperTiling.h"
@@ -29,12 +31,13 @@ struct NoDialogs : Dialogs {
   void DismissOpenBoxes() override {}
 };
 
-struct FileSource : RestScreenSource {
+// The rest screen's picture and its options.
+struct FileSource : RestPictureChoice, RestScreenSource {
   QString folder;
   QString file;
   Int16 center = kTrue;
-  QString imageFolder() override { return folder; }
-  QString imageFileName() override { return file; }
+  QString chosenPicturePath() override { return JoinFolderFile(folder, file); }
+  QString pictureFolder() override { return folder; }
   Int16 centerImage() override { return center; }
   Int16 wallpaperImage() override { return center == kTrue ? kFalse : kTrue; }
 };
@@ -65,7 +68,7 @@ void tiledRepaint(benchmark::State& run, const QString& tilePath) {
   source.folder = QFileInfo(tilePath).absolutePath();
   source.file = QFileInfo(tilePath).fileName();
   source.center = kFalse;
-  Saver saver(Saver::Services{state, dialogs, errors, source}, Units(96, 96));
+  Saver saver(Saver::Services{state, dialogs, errors, source, source}, Units(96, 96));
   saver.Form_Load();
   saver.setFixedSize(size);
   QImage canvas(size, QImage::Format_RGB32);
@@ -93,7 +96,7 @@ void BM_RestScreenFirstFrame(benchmark::State& run) {
   source.folder = QFileInfo(bench::photoJpeg()).absolutePath();
   source.file = QFileInfo(bench::photoJpeg()).fileName();
   for (auto _ : run) {
-    Saver saver(Saver::Services{state, dialogs, errors, source}, Units(96, 96));
+    Saver saver(Saver::Services{state, dialogs, errors, source, source}, Units(96, 96));
     saver.Form_Load();
     benchmark::DoNotOptimize(saver.grab());
   }

@@ -5,6 +5,8 @@
 #include "restscreen/RestScreen.h"
 #include "sound/MediaCommands.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 
 namespace lullet {
@@ -28,24 +30,47 @@ void PlaySound(MediaCommands& media, const QString& path) {
   media.mciExecute(QStringLiteral("play ") + path);
 }
 
+QString RestMedia::pathOf(const QString& fileName) const {
+  return fileName.isEmpty() ? QString() : JoinFolderFile(s_.appFolder, fileName);
+}
+
 void RestMedia::playSelectedSound() {
   const QString name = s_.lists.selectedName(RestMediaSource::List::Sounds);
   // A folder without sounds gives a silent rest.
   if (name.isEmpty()) return;
-  ShortenPath(s_.state.media, JoinFolderFile(s_.appFolder, name));
+  ShortenPath(s_.state.media, pathOf(name));
   PlaySound(s_.media, s_.state.media.ShortSoundPath);
 }
 
+void RestMedia::select(RestMediaSource::List list, int index) {
+  const QScopedValueRollback choosing(choosing_, true);
+  s_.lists.select(list, index);
+}
+
 void RestMedia::selectFirstWhenNone(RestMediaSource::List list) {
-  if (s_.lists.selectedName(list).isEmpty() && s_.lists.count(list) > 0) s_.lists.select(list, 0);
+  if (s_.lists.selectedName(list).isEmpty() && s_.lists.count(list) > 0) select(list, 0);
+}
+
+void RestMedia::showPicture(const QString& path) {
+  picturePath_ = path;
+  if (Saver* loaded = s_.restScreen.loaded()) {
+    loaded->showPicture(path);
+  } else {
+    s_.restScreen.get();  // its load shows the chosen picture
+  }
+}
+
+void RestMedia::showSelectedPicture() {
+  showPicture(pathOf(s_.lists.selectedName(RestMediaSource::List::Pictures)));
 }
 
 void RestMedia::ShowRestScreen() {
   selectFirstWhenNone(RestMediaSource::List::Sounds);
-  selectFirstWhenNone(RestMediaSource::List::Pictures);  // raises ImageList_Click
+  selectFirstWhenNone(RestMediaSource::List::Pictures);
   if (s_.lists.randomChoice()) {
     PickRandomMedia();
   } else {
+    showSelectedPicture();
     playSelectedSound();
   }
   s_.restScreen.Show();
@@ -57,21 +82,28 @@ void RestMedia::PickRandomMedia() {
   // empty, so the sequence of choices does not depend on what the folder holds.
   const float pictureDraw = s_.random.Rnd();
   const int pictures = s_.lists.count(List::Pictures);
-  if (pictures > 0) s_.lists.select(List::Pictures, randomIndex(pictures, pictureDraw));
-  Saver& saver = s_.restScreen.get();
-  saver.showPicture(saver.selectedPicturePath());
+  if (pictures > 0) select(List::Pictures, randomIndex(pictures, pictureDraw));
+  showSelectedPicture();
 
   const float soundDraw = s_.random.Rnd();
   const int sounds = s_.lists.count(List::Sounds);
   if (sounds > 0) {
-    s_.lists.select(List::Sounds, randomIndex(sounds, soundDraw));
+    select(List::Sounds, randomIndex(sounds, soundDraw));
     playSelectedSound();
   }
 }
 
 void RestMedia::ImageList_Click() {
-  Saver& saver = s_.restScreen.get();  // loads it, hidden, when it is not loaded
-  saver.showPicture(saver.selectedPicturePath());
+  // A selection made here raises the list's Click too: the choice under way shows its picture.
+  if (choosing_) return;
+  showSelectedPicture();
+}
+
+QString RestMedia::nextPicturePath() {
+  using List = RestMediaSource::List;
+  QString name = s_.lists.selectedName(List::Pictures);
+  if (name.isEmpty() && s_.lists.count(List::Pictures) > 0) name = s_.lists.name(List::Pictures, 0);
+  return pathOf(name);
 }
 
 }  // namespace lullet

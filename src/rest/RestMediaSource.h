@@ -15,8 +15,9 @@ class RestMediaSource {
   virtual int count(List list) = 0;
   // The selected file's name without its folder; empty when none is selected.
   virtual QString selectedName(List list) = 0;
-  // Selects an entry. Selecting a picture raises the picture list's Click, which puts that picture
-  // into the rest screen.
+  // The name of the entry at `index`, from 0 to count - 1, without its folder.
+  virtual QString name(List list, int index) = 0;
+  // Selects an entry. As a click does, this raises the list's Click.
   virtual void select(List list, int index) = 0;
   // Whether the box is checked (a grayed box is not): the picture and sound are drawn at random.
   virtual bool randomChoice() = 0;

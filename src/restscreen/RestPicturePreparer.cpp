@@ -118,9 +118,9 @@ void RestPicturePreparer::drop() {
   key_ = RestPictureKey();
 }
 
-RestPictureKey CurrentRestPictureKey(RestScreenSource& source, const QString& selectedPath) {
+RestPictureKey CurrentRestPictureKey(RestScreenSource& source, const QString& picturePath) {
   RestPictureKey key;
-  key.path = selectedPath.isEmpty() ? QString() : QFileInfo(selectedPath).absoluteFilePath();
+  key.path = picturePath.isEmpty() ? QString() : QFileInfo(picturePath).absoluteFilePath();
   if (!key.path.isEmpty()) {
     const QFileInfo info(key.path);
     key.fileSize = info.exists() ? info.size() : -1;

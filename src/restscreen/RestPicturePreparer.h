@@ -11,7 +11,7 @@ namespace lullet {
 
 class RestScreenSource;
 
-// Prepares the next rest's picture ahead of the rest, on a thread of its own: loads the selected
+// Prepares the next rest's picture ahead of the rest, on a thread of its own: loads its
 // file and decodes the region of it that the rest screen and its covers show. At the rest the rest
 // screen takes it in place of the picture it loaded, when it is the same file and nothing it was
 // prepared for has changed since; otherwise the picture is decoded when painted, as without
@@ -63,7 +63,8 @@ class RestPicturePreparer {
 // when it can't be loaded.
 Picture PrepareRestPicture(const RestPictureKey& key);
 
-// The key for the picture selected in `source`, the picture options and the screens as they are.
-RestPictureKey CurrentRestPictureKey(RestScreenSource& source, const QString& selectedPath);
+// The key for the picture at `picturePath` (the one the next rest will show), the picture options
+// in `source` and the screens as they are.
+RestPictureKey CurrentRestPictureKey(RestScreenSource& source, const QString& picturePath);
 
 }  // namespace lullet

@@ -2,11 +2,11 @@
 
 #include "base/Dialogs.h"
 #include "base/ErrorReporter.h"
-#include "base/Paths.h"
 #include "base/RuntimeError.h"
 #include "picture/ScreenPixels.h"
 #include "platform/AppIcon.h"
 #include "platform/ImageControl.h"
+#include "restscreen/RestPictureChoice.h"
 #include "restscreen/RestScreenCovers.h"
 #include "restscreen/RestScreenRules.h"
 #include "restscreen/RestScreenSource.h"
@@ -59,20 +59,15 @@ Saver::Saver(Services services, const Units& units)
 
 Saver::~Saver() = default;
 
-QString Saver::selectedPicturePath() const {
-  const QString fileName = services_.source.imageFileName();
-  if (fileName.isEmpty()) return QString();
-  return JoinFolderFile(services_.source.imageFolder(), fileName);
-}
-
 void Saver::noPicture() {
-  QString folder = services_.source.imageFolder();
+  QString folder = services_.picture.pictureFolder();
   if (folder.isEmpty()) folder = QStringLiteral("the picture folder");
   noPictureText_ = QStringLiteral("No usable picture was found in %1").arg(folder);
   describeForScreenReaders(*this, noPictureText_);
 }
 
 void Saver::showPicture(const QString& path) {
+  picturePath_ = path;
   Picture picture;
   try {
     picture = Picture::LoadPicture(path);
@@ -94,7 +89,7 @@ void Saver::showPicture(const QString& path) {
 }
 
 void Saver::Form_Load() {
-  showPicture(selectedPicturePath());
+  showPicture(services_.picture.chosenPicturePath());
   const Picture& picture = Image1->Picture();
 
   coverScreen();
@@ -163,7 +158,7 @@ void Saver::Form_Paint(QPainter& painter, const QRect& exposed) {
     Picture1.ScaleMode = 3;
     ScaleMode = 3;
     try {
-      Picture1.Picture = Picture::LoadPicture(selectedPicturePath());
+      Picture1.Picture = Picture::LoadPicture(picturePath_);
     } catch (const RuntimeError&) {
       Picture1.Picture = Picture();
     }

@@ -17,6 +17,7 @@ namespace lullet {
 class Dialogs;
 class ErrorReporter;
 class ImageControl;
+class RestPictureChoice;
 class RestScreenCovers;
 class RestScreenSource;
 
@@ -26,9 +27,10 @@ struct PictureBox {
   int ScaleMode = 1;  // 1 twips, 3 pixels
 };
 
-// The rest screen, `Saver`: covers the screen during a rest or a preview with the picture chosen
-// in the settings window, centred or tiled, and refuses to close during a protected rest. While
-// shown it covers the primary monitor, and extra windows cover the other monitors.
+// The rest screen, `Saver`: covers the screen during a rest or a preview with the picture the
+// rest's media chose, centred or tiled as the settings window says, and refuses to close during a
+// protected rest. While shown it covers the primary monitor, and extra windows cover the other
+// monitors.
 class Saver : public Form {
   Q_OBJECT
 
@@ -38,6 +40,7 @@ class Saver : public Form {
     Dialogs& dialogs;
     ErrorReporter& errors;
     RestScreenSource& source;
+    RestPictureChoice& picture;
   };
 
   Saver(Services services, const Units& units);
@@ -58,12 +61,10 @@ class Saver : public Form {
   bool comesBackWhenWindowLost() const override;
   void aboutToShow() override;
 
-  // Puts the picture in `path` into Image1, stretched into the box computed at load; a picture
-  // that can't be loaded leaves the screen plain with a line naming the folder.
+  // Puts the picture in `path` into Image1, stretched into the box computed at load, and tiles
+  // the screen with it when tiled; a picture that can't be loaded leaves the screen plain with a
+  // line naming the folder.
   void showPicture(const QString& path);
-
-  // The full path of the picture selected in the settings window; empty when none is selected.
-  QString selectedPicturePath() const;
 
   // Asked as the rest screen is about to show for a picture prepared ahead to show in place of
   // the one loaded (see RestPicturePreparer::take).
@@ -91,6 +92,8 @@ class Saver : public Form {
   Services services_;
   Units units_;
   QString noPictureText_;
+  // The picture shown; tiling reads it again at every paint.
+  QString picturePath_;
   // Keeps a protected rest covering the screen, and the desktop's overview from putting it aside.
   RestWindowKeeper keeper_;
   GnomeShellOverview overview_;

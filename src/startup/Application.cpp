@@ -77,8 +77,8 @@ std::unique_ptr<Form1> Application::makeWizard() {
 }
 
 std::unique_ptr<Saver> Application::makeRestScreen() {
-  auto saver =
-      std::make_unique<Saver>(Saver::Services{state_, dialogs_, errors_, pictureSource_}, units_);
+  auto saver = std::make_unique<Saver>(
+      Saver::Services{state_, dialogs_, errors_, pictureSource_, restMedia_}, units_);
   saver->setPreparedPicture([this](const Picture& loaded) { return preparer_.take(loaded); });
   return saver;
 }
@@ -89,7 +89,7 @@ std::unique_ptr<About> Application::makeAboutWindow() {
 
 RestPicturePreparer::Services Application::preparerServices() {
   return RestPicturePreparer::Services{
-      [this] { return CurrentRestPictureKey(pictureSource_, mediaSource_.nextPicturePath()); },
+      [this] { return CurrentRestPictureKey(pictureSource_, restMedia_.nextPicturePath()); },
       [this] { return mediaSource_.randomChoice(); }};
 }
 

@@ -73,6 +73,7 @@ class Application {
   FormSlot<Saver>& saver() { return saver_; }
   FormSlot<About>& about() { return about_; }
   RestTimer& restTimer() { return restTimer_; }
+  RestMedia& restMedia() { return restMedia_; }
   // Counts a protected rest that is still on the screen after the settings window has closed.
   const QTimer& lastRestClock() const { return lastRestClock_; }
   const RestPicturePreparer& restPicturePreparer() const { return preparer_; }

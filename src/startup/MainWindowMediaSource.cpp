@@ -1,6 +1,5 @@
 #include "startup/MainWindowMediaSource.h"
 
-#include "base/Paths.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/FileListBox.h"
 
@@ -24,6 +23,11 @@ QString MainWindowMediaSource::selectedName(List list) {
   return box ? box->FileName() : QString();
 }
 
+QString MainWindowMediaSource::name(List list, int index) {
+  const FileListBox* box = listBox(list);
+  return box ? box->List(index) : QString();
+}
+
 void MainWindowMediaSource::select(List list, int index) {
   if (FileListBox* box = listBox(list)) box->setListIndex(index);
 }
@@ -31,15 +35,6 @@ void MainWindowMediaSource::select(List list, int index) {
 bool MainWindowMediaSource::randomChoice() {
   const Lullet* main = mainWindow_.tryGet();
   return main && main->Check1->checkState() == Qt::Checked;
-}
-
-QString MainWindowMediaSource::nextPicturePath() {
-  const FileListBox* images = listBox(List::Pictures);
-  if (!images) return QString();
-  QString file = images->FileName();
-  // A rest with nothing selected selects the first picture.
-  if (file.isEmpty() && images->ListCount() > 0) file = images->List(0);
-  return file.isEmpty() ? QString() : JoinFolderFile(images->Path(), file);
 }
 
 }  // namespace lullet

@@ -16,12 +16,9 @@ class MainWindowMediaSource final : public RestMediaSource {
 
   int count(List list) override;
   QString selectedName(List list) override;
+  QString name(List list, int index) override;
   void select(List list, int index) override;
   bool randomChoice() override;
-
-  // The picture the next rest shows when it is not chosen at random: the selected one, or the
-  // first when none is selected; empty when there is none.
-  QString nextPicturePath();
 
  private:
   FileListBox* listBox(List list);

@@ -7,14 +7,12 @@ namespace lullet {
 
 class Lullet;
 
-// Reads the rest screen's picture settings from the settings window. Once the user has exited
+// Reads the rest screen's picture options from the settings window. Once the user has exited
 // that window it is gone for good, and the rest screen gets the values a new window starts with.
 class MainWindowPictureSource final : public RestScreenSource {
  public:
   explicit MainWindowPictureSource(FormSlot<Lullet>& mainWindow) : mainWindow_(mainWindow) {}
 
-  QString imageFolder() override;
-  QString imageFileName() override;
   Int16 centerImage() override;
   Int16 wallpaperImage() override;
 

@@ -6,10 +6,10 @@
 #include "platform/ImageControl.h"
 #include "rest/RestMedia.h"
 #include "restscreen/RestScreen.h"
-#include "restscreen/RestScreenSource.h"
 #include "sound/QtMediaCommands.h"
 #include "sound/SoundFile.h"
 #include "startup/AppState.h"
+#include "support/FakeRestPicture.h"
 #include "support/FakeSoundOutput.h"
 #include "support/RecordingMedia.h"
 #include "support/ScriptedDialogs.h"
@@ -26,14 +26,6 @@ using namespace lullet;
 
 namespace {
 
-struct ListSource : RestScreenSource {
-  FileListBox* images = nullptr;
-  QString imageFolder() override { return images->Path(); }
-  QString imageFileName() override { return images->FileName(); }
-  Int16 centerImage() override { return kTrue; }
-  Int16 wallpaperImage() override { return kFalse; }
-};
-
 // The lists and the box as the settings window has them.
 struct Lists : RestMediaSource {
   FileListBox& images;
@@ -44,6 +36,7 @@ struct Lists : RestMediaSource {
   FileListBox& box(List list) { return list == List::Pictures ? images : sounds; }
   int count(List list) override { return box(list).ListCount(); }
   QString selectedName(List list) override { return box(list).FileName(); }
+  QString name(List list, int index) override { return box(list).List(index); }
   void select(List list, int index) override { box(list).setListIndex(index); }
   bool randomChoice() override { return check.checkState() == Qt::Checked; }
 };
@@ -65,7 +58,7 @@ class RestMediaTest : public QObject {
   FileListBox sounds;
   QCheckBox check;
   Lists lists{images, sounds, check};
-  ListSource source;
+  test::FakeRestPicture options;  // its picture options; the picture is the rest's choice
   std::unique_ptr<FormRegistry> registry;
   std::unique_ptr<FormSlot<Saver>> saver;
   std::unique_ptr<RestMedia> rest;
@@ -95,10 +88,9 @@ class RestMediaTest : public QObject {
     sounds.setPattern(QStringLiteral("*.wav"));
     images.setPath(folder->path());
     sounds.setPath(folder->path());
-    source.images = &images;
     registry = std::make_unique<FormRegistry>(nullptr);
     saver = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {
-      return std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source},
+      return std::make_unique<Saver>(Saver::Services{state, dialogs, errors, options, *rest},
                                      Units(96, 96));
     });
     rest = std::make_unique<RestMedia>(
@@ -270,6 +262,28 @@ class RestMediaTest : public QObject {
     QVERIFY(saver->isLoaded());
     QVERIFY(!saver->get().isVisible());
     QCOMPARE(saver->get().Image1->Picture().pixelSize(), QSize(40, 30));
+  }
+
+  // The picture prepared ahead of a rest is the next one: the one the rest then shows.
+  void nextPictureIsTheOneTheRestShows_data() {
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none selected") << QStringList{"b.bmp", "a.bmp"} << -1 << "a.bmp";
+    QTest::newRow("one selected") << QStringList{"b.bmp", "a.bmp"} << 1 << "b.bmp";
+    QTest::newRow("empty folder") << QStringList{} << -1 << "";
+  }
+  void nextPictureIsTheOneTheRestShows() {
+    QFETCH(QStringList, pictures);
+    QFETCH(int, selected);
+    QFETCH(QString, shown);
+    fill(pictures, {});
+    if (selected >= 0) images.setListIndex(selected);
+    const QString next = rest->nextPicturePath();
+    QCOMPARE(next, shown.isEmpty() ? QString() : folder->filePath(shown));
+    rest->ShowRestScreen();
+    QCOMPARE(rest->chosenPicturePath(), next);
+    QCOMPARE(saver->get().Image1->Picture().path(), next);
   }
 
   void fixedSeedIsReproducibleAndRunsDiffer() {

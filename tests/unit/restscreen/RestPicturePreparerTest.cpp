@@ -1,7 +1,6 @@
 // A rest's picture prepared ahead of the rest: shown at the rest when nothing has changed since,
 // pixel for pixel as the picture decoded at the rest; anything changed falls back to that.
 #include "base/ErrorReporter.h"
-#include "base/Paths.h"
 #include "platform/FormSlot.h"
 #include "platform/ImageControl.h"
 #include "restscreen/RestPicturePreparer.h"
@@ -77,10 +76,6 @@ class RestPicturePreparerTest : public QObject {
   std::unique_ptr<FormRegistry> registry;
   std::unique_ptr<FormSlot<Saver>> slot;
 
-  QString selectedPath() const {
-    return source.file.isEmpty() ? QString() : JoinFolderFile(source.folder, source.file);
-  }
-
   // The rest screen as the rest shows it, painted.
   QImage showRest() {
     slot->Show();
@@ -107,7 +102,8 @@ class RestPicturePreparerTest : public QObject {
     source.folder = folder.path();
     source.file = QStringLiteral("big.jpg");
     preparer = std::make_unique<RestPicturePreparer>(RestPicturePreparer::Services{
-        [this] { return CurrentRestPictureKey(source, selectedPath()); }, [this] { return random; },
+        [this] { return CurrentRestPictureKey(source, source.chosenPicturePath()); },
+        [this] { return random; },
         [this, before = &make](const RestPictureKey& key) {
           Picture picture = *before ? (*before)(key) : PrepareRestPicture(key);
           ++made;
@@ -115,8 +111,8 @@ class RestPicturePreparerTest : public QObject {
         }});
     registry = std::make_unique<FormRegistry>([] {});
     slot = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {
-      auto saver =
-          std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source}, Units(96, 96));
+      auto saver = std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source, source},
+                                           Units(96, 96));
       saver->setPreparedPicture([this](const Picture& loaded) {
         std::optional<Picture> prepared = preparer->take(loaded);
         if (prepared) ++taken;

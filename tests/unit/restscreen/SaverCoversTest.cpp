@@ -78,7 +78,7 @@ class SaverCoversTest : public QObject {
     source.file = QStringLiteral("red.bmp");
     registry = std::make_unique<FormRegistry>([] {});
     slot = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {
-      return std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source},
+      return std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source, source},
                                      Units(96, 96));
     });
   }

@@ -54,7 +54,7 @@ class SaverTest : public QObject {
     source.folder = folder.path();
     registry = std::make_unique<FormRegistry>([this] { ++quits; });
     slot = std::make_unique<FormSlot<Saver>>(*registry, errors, [this] {
-      return std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source},
+      return std::make_unique<Saver>(Saver::Services{state, dialogs, errors, source, source},
                                      Units(96, 96));
     });
   }

@@ -68,9 +68,9 @@ class MainWindowMediaSourceTest : public QObject, protected test::ApplicationFix
 
   // With nothing selected the rest takes the first picture, so that one is the next.
   void nextPictureIsTheSelectedOrTheFirst() {
-    QCOMPARE(source->nextPicturePath(), folder->filePath(QStringLiteral("a.bmp")));
+    QCOMPARE(app->restMedia().nextPicturePath(), folder->filePath(QStringLiteral("a.bmp")));
     main().ImageList->setListIndex(1);
-    QCOMPARE(source->nextPicturePath(), folder->filePath(QStringLiteral("b.bmp")));
+    QCOMPARE(app->restMedia().nextPicturePath(), folder->filePath(QStringLiteral("b.bmp")));
   }
 
   void nothingOnceTheWindowIsGoneForGood() {
@@ -81,7 +81,7 @@ class MainWindowMediaSourceTest : public QObject, protected test::ApplicationFix
     QCOMPARE(source->count(List::Sounds), 0);
     QCOMPARE(source->selectedName(List::Pictures), QString());
     QVERIFY(!source->randomChoice());
-    QCOMPARE(source->nextPicturePath(), QString());
+    QCOMPARE(app->restMedia().nextPicturePath(), QString());
     source->select(List::Pictures, 0);  // nothing to select, and no failure
   }
 };
