@@ -97,7 +97,8 @@ cmake --install "$build" --prefix "$work/install" >"$work/install.log" 2>&1 || {
 }
 
 # --- the desktop ---------------------------------------------------------------------------------
-for ((n = 170; n < 250; n++)); do [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break; done
+# Above the desktop tests' displays (:90 to :189), which may run at the same time.
+for ((n = 200; n < 280; n++)); do [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break; done
 export DISPLAY=:$n LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_SESSION_TYPE=x11 NO_AT_BRIDGE=1
 unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION SESSION_MANAGER QT_QPA_PLATFORMTHEME \
   XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME DBUS_SESSION_BUS_ADDRESS
@@ -256,7 +257,7 @@ finish() {
 # Hides Lullet's settings window as "Minimize" does, so that it idles in the tray.
 lullet_minimize() {
   local main
-  main=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^(Lullet|Take a break in .* Minutes)$' 2>/dev/null | head -n1)
+  main=$(xdotool search --sync --all --onlyvisible --pid "$pid" --name '^(Lullet|Take a break in .* Minutes)$' 2>/dev/null | head -n1)
   [[ -n $main ]] || return 0
   xdotool windowactivate --sync "$main" >/dev/null 2>&1
   xdotool mousemove --window "$main" 396 204 click 1
