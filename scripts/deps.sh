@@ -14,8 +14,8 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev
-  libxcb1-dev libxcb-randr0-dev libx11-dev libgl-dev qt6-multimedia-dev qt6-svg-dev
-  fonts-liberation fonts-dancingscript)
+  libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev libx11-dev libgl-dev qt6-multimedia-dev
+  qt6-svg-dev fonts-liberation fonts-dancingscript)
 test_packages=("${build_packages[@]}" libbenchmark-dev xvfb x11-utils x11-xserver-utils xdotool
   imagemagick x11-apps fluxbox dbus pulseaudio pulseaudio-utils sox clang-format
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good clang libclang-rt-14-dev llvm-14
