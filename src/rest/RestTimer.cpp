@@ -2,6 +2,8 @@
 
 #include "base/ErrorReporter.h"
 
+#include <algorithm>
+
 namespace lullet {
 
 QString RestTimer::countdown(const SettingsState& settings, const RestClockState& clock) {
@@ -48,6 +50,28 @@ void RestTimer::restNow() {
   if (s_.state.clock.Resting == kTrue) return;
   startRest();
   showState();
+}
+
+void RestTimer::restartWork() {
+  RestClockState& st = s_.state.clock;
+  if (st.Resting == kTrue) return;
+  st.WorkMinutes = 0;
+  st.WorkSeconds = 0;
+  toldRestComing_ = false;  // a new work interval, with its own preparations
+  showState();
+}
+
+void RestTimer::advanceRest(qint64 seconds) {
+  RestClockState& st = s_.state.clock;
+  if (st.Resting == kFalse || seconds <= 0) return;
+  const qint64 restFor = qint64{s_.state.settings.RestForMinutes} * 60;
+  const qint64 done = qint64{st.RestMinutes} * 60 + st.RestSeconds;
+  if (done >= restFor) return;
+  const qint64 reached = done + std::min(seconds, restFor - done);
+  // Whole minutes and the seconds of the one begun, as the ticks count them: the seconds stay
+  // within 0 to 59, and the minutes reach the rest's length at most.
+  st.RestMinutes = static_cast<Int16>(reached / 60);
+  st.RestSeconds = static_cast<Int16>(reached % 60);
 }
 
 void RestTimer::startRest() {

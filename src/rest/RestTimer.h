@@ -31,6 +31,15 @@ class RestTimer {
   // caption and tooltip; the work clock starts again after it. Nothing while a rest runs.
   void restNow();
 
+  // The work clock back to zero, as a rest that ended on time leaves it, shown in the caption
+  // and tooltip; for time away that counted as a rest. Nothing while a rest runs.
+  void restartWork();
+
+  // Moves a running rest's clock on by `seconds` that went by without ticks (the machine
+  // asleep), no further than the rest's end, which the next tick then finds. Nothing between
+  // rests.
+  void advanceRest(qint64 seconds);
+
   // Called once a work interval when the rest is `secondsAhead` seconds away or less, for
   // whatever is best done before it starts.
   void setRestComing(std::function<void()> hook, int secondsAhead) {
