@@ -108,6 +108,9 @@ TrayMenu::Actions Application::trayMenuActions() {
                            [this] { restNow(); },
                            [this] { return choices_.warnBeforeRest(); },
                            [this](bool warn) { setWarnBeforeRest(warn); },
+                           [this] { return choices_.countTimeAway(); },
+                           [this](bool count) { setCountTimeAway(count); },
+                           [this] { return timeAwayAvailable(); },
                            [this] { return autostart_.exists(); },
                            [this](bool start) { setStartAtLogin(start); },
                            [this] { exitFromTray(); }};
@@ -121,13 +124,61 @@ void Application::restNow() {
 }
 
 void Application::setWarnBeforeRest(bool warn) {
-  if (!choices_.setWarnBeforeRest(warn)) {
-    dialogs_.MsgBox(QStringLiteral("Lullet could not remember this choice in %1; it holds until "
-                                   "Lullet ends.")
-                        .arg(choices_.path()),
-                    box::Information);
-  }
+  if (!choices_.setWarnBeforeRest(warn)) tellChoiceNotKept();
   updateRestWarning();
+}
+
+void Application::setCountTimeAway(bool count) {
+  if (!choices_.setCountTimeAway(count)) tellChoiceNotKept();
+  if (!count) {
+    // Off means no source at all; turned on again, it is opened afresh.
+    idleSource_.reset();
+    idleSourceTried_ = false;
+  }
+}
+
+void Application::tellChoiceNotKept() {
+  dialogs_.MsgBox(QStringLiteral("Lullet could not remember this choice in %1; it holds until "
+                                 "Lullet ends.")
+                      .arg(choices_.path()),
+                  box::Information);
+}
+
+bool Application::timeAwayAvailable() {
+  if (!choices_.countTimeAway()) return idleSources_.offered && idleSources_.offered();
+  const IdleSource* source = openedIdleSource();
+  return source && source->available();
+}
+
+IdleSource* Application::openedIdleSource() {
+  if (!idleSourceTried_) {
+    idleSourceTried_ = true;
+    if (idleSources_.open) idleSource_ = idleSources_.open();
+  }
+  return idleSource_.get();
+}
+
+void Application::countTimeAway() {
+  const bool enabled = choices_.countTimeAway();
+  std::optional<qint64> idleMs;
+  if (enabled) {
+    IdleSource* source = openedIdleSource();
+    if (source && source->available()) idleMs = source->idleMs();
+  }
+  // The source counts real milliseconds, the rest times seconds of the clock.
+  if (idleMs) *idleMs = *idleMs * 1000 / secondClockMs();
+  const AwayRule::Step step = awayRule_.next(AwayRule::Tick{
+      enabled, state_.Resting == kTrue, state_.RestForMinutes * 60, idleMs, /*sleptMs=*/0});
+  switch (step.action) {
+    case AwayRule::Action::RestartWork:
+      restTimer_.restartWork();
+      break;
+    case AwayRule::Action::AdvanceRest:
+      restTimer_.advanceRest(step.restSeconds);
+      break;
+    case AwayRule::Action::None:
+      break;
+  }
 }
 
 void Application::setStartAtLogin(bool start) {
@@ -176,6 +227,9 @@ void Application::setTrayTip(const QString& tip) {
 
 void Application::tick() {
   errors_.run([this] {
+    // First, so that an absence that has lasted a rest's length spares the user the rest that
+    // this very tick would start.
+    countTimeAway();
     restTimer_.Timer1_Timer();
     updateRestWarning();
   });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "away/AwayRule.h"
+#include "away/SessionIdleSource.h"
 #include "base/ErrorReporter.h"
 #include "base/FormRegistry.h"
 #include "base/HeapTrimmer.h"
@@ -88,8 +90,14 @@ class Application {
   // from the same folder asks for this. Nothing once the user has exited through the window.
   void showSettingsWindow();
 
-  // The tray menu's remembered choice.
+  // The tray menu's remembered choices.
   const MenuChoices& menuChoices() const { return choices_; }
+
+  // Where time away is learnt: the session's own sources unless told otherwise before the first
+  // tick. Nothing is opened while time away does not count.
+  void setIdleSources(IdleSources sources) { idleSources_ = std::move(sources); }
+  // The idle source in use: opened once time away counts, closed when it no longer does.
+  const IdleSource* idleSource() const { return idleSource_.get(); }
 
  private:
   void loadSettingsIntoControls();
@@ -115,6 +123,14 @@ class Application {
   // The tray menu's choices.
   void restNow();
   void setWarnBeforeRest(bool warn);
+  void setCountTimeAway(bool count);
+  void tellChoiceNotKept();
+  // Whether the menu offers to count time away: the session has a source, and once opened it
+  // answers.
+  bool timeAwayAvailable();
+  // Time away counted as a rest, as AwayRule decides, before the tick moves the clocks.
+  void countTimeAway();
+  IdleSource* openedIdleSource();
   void setStartAtLogin(bool start);
   void exitFromTray();
   // Gives or takes back the warning of the next rest, as RestWarning decides.
@@ -148,6 +164,10 @@ class Application {
   AutostartEntry autostart_;
   TrayMenu trayMenu_;
   RestWarning restWarning_;
+  IdleSources idleSources_ = IdleSources::ofSession();
+  std::unique_ptr<IdleSource> idleSource_;
+  bool idleSourceTried_ = false;  // opened, or found missing, since time away counts
+  AwayRule awayRule_;
   DesktopNotice restNotice_;
   bool trayMessageShown_ = false;  // the warning went to the tray icon's own balloon
   QTimer lastRestClock_;

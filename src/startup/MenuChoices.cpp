@@ -21,6 +21,7 @@ namespace lullet {
 namespace {
 
 constexpr QByteArrayView kWarnBeforeRest = "warnBeforeRest";
+constexpr QByteArrayView kCountTimeAway = "countTimeAway";
 
 // The file holds one short line; what lies past this is never the program's and is not read, so
 // a huge file costs neither time nor memory at start.
@@ -57,11 +58,11 @@ bool isTrue(const QByteArray& value) {
   return !(lower.isEmpty() || lower == "0" || lower == "false");
 }
 
-// The choice in the INI text that Qt's settings class wrote: the key in [General], or before any
+// A choice in the INI text that Qt's settings class wrote: the key in [General], or before any
 // section. Lines starting with ";" are comments.
-bool warnBeforeRestIn(const QByteArray& text) {
+bool choiceIn(const QByteArray& text, QByteArrayView key) {
   bool inGeneral = true;
-  bool warn = false;
+  bool on = false;
   for (const QByteArray& raw : text.split('\n')) {
     const QByteArray line = raw.trimmed();
     if (line.startsWith('[')) {
@@ -70,16 +71,21 @@ bool warnBeforeRestIn(const QByteArray& text) {
     }
     const qsizetype equals = line.indexOf('=');
     if (!inGeneral || line.startsWith(';') || equals < 0) continue;
-    if (line.first(equals).trimmed() == kWarnBeforeRest)
-      warn = isTrue(line.sliced(equals + 1).trimmed());
+    if (line.first(equals).trimmed() == key) on = isTrue(line.sliced(equals + 1).trimmed());
   }
-  return warn;
+  return on;
+}
+
+QByteArray line(QByteArrayView key, bool on) {
+  return key.toByteArray() + (on ? "=true\n" : "=false\n");
 }
 
 }  // namespace
 
 MenuChoices::MenuChoices(QString path) : path_(std::move(path)) {
-  warnBeforeRest_ = warnBeforeRestIn(readHead(path_));
+  const QByteArray head = readHead(path_);
+  warnBeforeRest_ = choiceIn(head, kWarnBeforeRest);
+  countTimeAway_ = choiceIn(head, kCountTimeAway);
 }
 
 QString MenuChoices::defaultPath() {
@@ -88,13 +94,22 @@ QString MenuChoices::defaultPath() {
 
 bool MenuChoices::setWarnBeforeRest(bool warn) {
   warnBeforeRest_ = warn;
+  return write();
+}
+
+bool MenuChoices::setCountTimeAway(bool count) {
+  countTimeAway_ = count;
+  return write();
+}
+
+bool MenuChoices::write() const {
   // Written whole through a temporary file renamed over the old one, as Qt's settings class wrote
   // it but without its lock file, on which it would wait as long as another program held it: this
   // runs on the clock's thread. The rename replaces a link in the file's place, never writes
   // through it.
   if (!QDir().mkpath(QFileInfo(path_).path())) return false;
   const QByteArray text =
-      "[General]\n" + kWarnBeforeRest.toByteArray() + (warn ? "=true\n" : "=false\n");
+      "[General]\n" + line(kWarnBeforeRest, warnBeforeRest_) + line(kCountTimeAway, countTimeAway_);
   try {
     AtomicFileWriter().writeFile(path_, text);
     return true;

@@ -20,6 +20,8 @@ QList<ContextMenuItem> TrayMenu::items(const QString& tip) const {
       {},
       {WarnBeforeRest, QStringLiteral("Warn a minute before each rest"), true,
        ask(a_.warnBeforeRest)},
+      {CountTimeAway, QStringLiteral("Count time away as a rest"), true, ask(a_.countTimeAway),
+       ask(a_.timeAwayAvailable)},
       {StartAtLogin, QStringLiteral("Start Lullet at login"), true, ask(a_.startAtLogin)},
       {},
       {Exit, QStringLiteral("Exit")},
@@ -40,6 +42,9 @@ void TrayMenu::choose(int id) {
       break;
     case WarnBeforeRest:
       run(a_.setWarnBeforeRest, !ask(a_.warnBeforeRest));
+      break;
+    case CountTimeAway:
+      if (ask(a_.timeAwayAvailable)) run(a_.setCountTimeAway, !ask(a_.countTimeAway));
       break;
     case StartAtLogin:
       run(a_.setStartAtLogin, !ask(a_.startAtLogin));

@@ -9,12 +9,21 @@
 namespace lullet {
 
 // The tray icon's menu: what it offers and what each choice does, through the functions it is
-// given. It holds no state of its own: the check marks are read from `warnBeforeRest` and
-// `startAtLogin` each time the menu is shown. It opens with the icon's tip, greyed, for the
+// given. It holds no state of its own: the check marks are read from `warnBeforeRest`,
+// `countTimeAway` and `startAtLogin` each time the menu is shown, and whether time away can be
+// counted at all from `timeAwayAvailable`. It opens with the icon's tip, greyed, for the
 // trays that show no tooltips: the countdown, or that a rest is on.
 class TrayMenu {
  public:
-  enum Item : int { ShowWindow = 1, RestNow, WarnBeforeRest, StartAtLogin, Exit, Countdown };
+  enum Item : int {
+    ShowWindow = 1,
+    RestNow,
+    WarnBeforeRest,
+    StartAtLogin,
+    Exit,
+    Countdown,
+    CountTimeAway,
+  };
 
   struct Actions {
     // As a double click on the icon does.
@@ -23,6 +32,10 @@ class TrayMenu {
     std::function<void()> restNow;
     std::function<bool()> warnBeforeRest;
     std::function<void(bool)> setWarnBeforeRest;
+    std::function<bool()> countTimeAway;
+    std::function<void(bool)> setCountTimeAway;
+    // False where the desktop does not tell how long the user has been away: the item is greyed.
+    std::function<bool()> timeAwayAvailable;
     std::function<bool()> startAtLogin;
     std::function<void(bool)> setStartAtLogin;
     // As closing the settings window does.

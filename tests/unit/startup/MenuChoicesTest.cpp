@@ -73,6 +73,30 @@ class MenuChoicesTest : public QObject {
     QVERIFY2(file.readAll().contains(expected), qPrintable(path));
   }
 
+  // Each choice is kept with the other as it stood, and read back on its own.
+  void bothChoicesKeptTogether() {
+    const QString path = dir.filePath(QStringLiteral("both/lullet/lullet.conf"));
+    QVERIFY(MenuChoices(path).setWarnBeforeRest(true));
+    {
+      MenuChoices choices(path);
+      QVERIFY(choices.warnBeforeRest());
+      QVERIFY(!choices.countTimeAway());
+      QVERIFY(choices.setCountTimeAway(true));
+    }
+    QCOMPARE(contentsOf(path), QByteArray("[General]\nwarnBeforeRest=true\ncountTimeAway=true\n"));
+    MenuChoices choices(path);
+    QVERIFY(choices.countTimeAway());
+    QVERIFY(choices.setWarnBeforeRest(false));
+    QVERIFY(MenuChoices(path).countTimeAway());
+    QVERIFY(!MenuChoices(path).warnBeforeRest());
+    // A file of an earlier version, with the warning only: time away is off.
+    QFile old(dir.filePath(QStringLiteral("old.conf")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[General]\nwarnBeforeRest=true\n");
+    old.close();
+    QVERIFY(!MenuChoices(old.fileName()).countTimeAway());
+  }
+
   // Files as the earlier versions, and people, wrote them.
   void readsTheUsualForms_data() {
     QTest::addColumn<QByteArray>("text");

@@ -54,7 +54,7 @@ class TrayMenuWiringTest : public QObject, protected test::ApplicationFixture {
   void theIconHasTheMenu() {
     startWith({"False", "", "1", "30"});
     QVERIFY(shell.menu.items);
-    QCOMPARE(shell.menu.items(QString()).size(), 7);
+    QCOMPARE(shell.menu.items(QString()).size(), 8);
     QVERIFY(!checked(TrayMenu::WarnBeforeRest));
     QVERIFY(!checked(TrayMenu::StartAtLogin));
   }

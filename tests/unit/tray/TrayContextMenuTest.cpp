@@ -153,7 +153,9 @@ class TrayContextMenuTest : public QObject {
   // screen each new tip changes that entry alone, in place, and the menu stays open.
   void theOpenMenuFollowsTheTip() {
     Fixture f;
-    TrayMenu trayMenu{TrayMenu::Actions{}};
+    TrayMenu::Actions offered;
+    offered.timeAwayAvailable = [] { return true; };
+    TrayMenu trayMenu{offered};
     f.tray->setContextMenu(trayMenu.contextMenu());
     f.addIcon();
     f.tray->setTrayTip(kTip);
@@ -161,9 +163,10 @@ class TrayContextMenuTest : public QObject {
     menu->popup(QPoint(0, 0));
     QVERIFY(menu->isVisible());
     const QList<QAction*> actions = menu->actions();
-    QCOMPARE(f.shownTexts(),
-             (QStringList{kTip, "-", "Show Lullet", "Rest now", "-",
-                          "Warn a minute before each rest", "Start Lullet at login", "-", "Exit"}));
+    QCOMPARE(
+        f.shownTexts(),
+        (QStringList{kTip, "-", "Show Lullet", "Rest now", "-", "Warn a minute before each rest",
+                     "Count time away as a rest", "Start Lullet at login", "-", "Exit"}));
     QVERIFY(!actions[0]->isEnabled());
     for (qsizetype i = 1; i < actions.size(); ++i) QVERIFY(actions[i]->isEnabled());
 

@@ -7,18 +7,21 @@ using namespace lullet;
 
 namespace {
 
-// Records which action ran; the two choices are plain flags.
+// Records which action ran; the choices are plain flags.
 struct Fixture {
   QStringList ran;
   bool warn = false;
+  bool away = false;
+  bool awayAvailable = true;
   bool atLogin = false;
-  TrayMenu menu{
-      TrayMenu::Actions{[this] { ran.append(QStringLiteral("show")); },
-                        [this] { ran.append(QStringLiteral("rest")); }, [this] { return warn; },
-                        [this](bool on) { ran.append(QStringLiteral("warn %1").arg(on)); },
-                        [this] { return atLogin; },
-                        [this](bool on) { ran.append(QStringLiteral("login %1").arg(on)); },
-                        [this] { ran.append(QStringLiteral("exit")); }}};
+  TrayMenu menu{TrayMenu::Actions{
+      [this] { ran.append(QStringLiteral("show")); },
+      [this] { ran.append(QStringLiteral("rest")); }, [this] { return warn; },
+      [this](bool on) { ran.append(QStringLiteral("warn %1").arg(on)); }, [this] { return away; },
+      [this](bool on) { ran.append(QStringLiteral("away %1").arg(on)); },
+      [this] { return awayAvailable; }, [this] { return atLogin; },
+      [this](bool on) { ran.append(QStringLiteral("login %1").arg(on)); },
+      [this] { ran.append(QStringLiteral("exit")); }}};
 };
 
 }  // namespace
@@ -43,12 +46,18 @@ class TrayMenuTest : public QObject {
     const QList<ContextMenuItem> items = f.menu.items(tip);
     QStringList texts;
     for (const ContextMenuItem& item : items) texts.append(item.text);
-    const QStringList choices{
-        "Show Lullet",           "Rest now", "",    "Warn a minute before each rest",
-        "Start Lullet at login", "",         "Exit"};
+    const QStringList choices{"Show Lullet",
+                              "Rest now",
+                              "",
+                              "Warn a minute before each rest",
+                              "Count time away as a rest",
+                              "Start Lullet at login",
+                              "",
+                              "Exit"};
     QCOMPARE(texts, heading + choices);
     for (const ContextMenuItem& item : items) {
-      const bool check = item.id == TrayMenu::WarnBeforeRest || item.id == TrayMenu::StartAtLogin;
+      const bool check = item.id == TrayMenu::WarnBeforeRest ||
+                         item.id == TrayMenu::CountTimeAway || item.id == TrayMenu::StartAtLogin;
       QCOMPARE(item.checkable, check);
       QCOMPARE(item.enabled, item.id != TrayMenu::Countdown);
     }
@@ -68,26 +77,50 @@ class TrayMenuTest : public QObject {
 
   void checkMarksFollowTheState_data() {
     QTest::addColumn<bool>("warn");
+    QTest::addColumn<bool>("away");
     QTest::addColumn<bool>("atLogin");
-    QTest::newRow("neither") << false << false;
-    QTest::newRow("warn") << true << false;
-    QTest::newRow("login") << false << true;
-    QTest::newRow("both") << true << true;
+    QTest::newRow("none") << false << false << false;
+    QTest::newRow("warn") << true << false << false;
+    QTest::newRow("away") << false << true << false;
+    QTest::newRow("login") << false << false << true;
+    QTest::newRow("all") << true << true << true;
   }
   void checkMarksFollowTheState() {
     QFETCH(bool, warn);
+    QFETCH(bool, away);
     QFETCH(bool, atLogin);
     Fixture f;
     f.warn = warn;
+    f.away = away;
     f.atLogin = atLogin;
     for (const ContextMenuItem& item : f.menu.items(QStringLiteral("Resting Now...."))) {
       if (item.id == TrayMenu::WarnBeforeRest)
         QCOMPARE(item.checked, warn);
+      else if (item.id == TrayMenu::CountTimeAway)
+        QCOMPARE(item.checked, away);
       else if (item.id == TrayMenu::StartAtLogin)
         QCOMPARE(item.checked, atLogin);
       else
         QVERIFY(!item.checked);
     }
+  }
+
+  // Where the desktop can't tell time away, the item is greyed, whether chosen before or not, and
+  // stays as it is.
+  void timeAwayGreyedWhereNotAvailable_data() {
+    QTest::addColumn<bool>("away");
+    QTest::newRow("off") << false;
+    QTest::newRow("on") << true;
+  }
+  void timeAwayGreyedWhereNotAvailable() {
+    QFETCH(bool, away);
+    Fixture f;
+    f.away = away;
+    f.awayAvailable = false;
+    for (const ContextMenuItem& item : f.menu.items(QString()))
+      QCOMPARE(item.enabled, item.id != TrayMenu::CountTimeAway);
+    f.menu.contextMenu().chosen(TrayMenu::CountTimeAway);
+    QVERIFY(f.ran.isEmpty());
   }
 
   void eachChoiceRunsItsAction_data() {
@@ -98,6 +131,8 @@ class TrayMenuTest : public QObject {
     QTest::newRow("rest now") << int(TrayMenu::RestNow) << false << "rest";
     QTest::newRow("warn, off") << int(TrayMenu::WarnBeforeRest) << false << "warn 1";
     QTest::newRow("warn, on") << int(TrayMenu::WarnBeforeRest) << true << "warn 0";
+    QTest::newRow("away, off") << int(TrayMenu::CountTimeAway) << false << "away 1";
+    QTest::newRow("away, on") << int(TrayMenu::CountTimeAway) << true << "away 0";
     QTest::newRow("login, off") << int(TrayMenu::StartAtLogin) << false << "login 1";
     QTest::newRow("login, on") << int(TrayMenu::StartAtLogin) << true << "login 0";
     QTest::newRow("exit") << int(TrayMenu::Exit) << false << "exit";
@@ -111,6 +146,7 @@ class TrayMenuTest : public QObject {
     QFETCH(QString, ran);
     Fixture f;
     f.warn = on;
+    f.away = on;
     f.atLogin = on;
     f.menu.contextMenu().chosen(id);
     QCOMPARE(f.ran, ran.isEmpty() ? QStringList() : QStringList{ran});
