@@ -20,8 +20,10 @@ QList<ContextMenuItem> TrayMenu::items(const QString& tip) const {
       {},
       {WarnBeforeRest, QStringLiteral("Warn a minute before each rest"), true,
        ask(a_.warnBeforeRest)},
+      // Greyed where the desktop can't tell time away, unless it is on: it can always be turned
+      // off.
       {CountTimeAway, QStringLiteral("Count time away as a rest"), true, ask(a_.countTimeAway),
-       ask(a_.timeAwayAvailable)},
+       ask(a_.timeAwayAvailable) || ask(a_.countTimeAway)},
       {StartAtLogin, QStringLiteral("Start Lullet at login"), true, ask(a_.startAtLogin)},
       {},
       {Exit, QStringLiteral("Exit")},
@@ -44,7 +46,10 @@ void TrayMenu::choose(int id) {
       run(a_.setWarnBeforeRest, !ask(a_.warnBeforeRest));
       break;
     case CountTimeAway:
-      if (ask(a_.timeAwayAvailable)) run(a_.setCountTimeAway, !ask(a_.countTimeAway));
+      if (ask(a_.countTimeAway))
+        run(a_.setCountTimeAway, false);
+      else if (ask(a_.timeAwayAvailable))
+        run(a_.setCountTimeAway, true);
       break;
     case StartAtLogin:
       run(a_.setStartAtLogin, !ask(a_.startAtLogin));

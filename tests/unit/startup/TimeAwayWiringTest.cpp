@@ -166,7 +166,8 @@ class TimeAwayWiringTest : public QObject, protected test::ApplicationFixture {
   }
 
   // A session with no source of the program's (Wayland), or a source that can't answer (an X
-  // server without the extension): the item greyed, and the rests as always.
+  // server without the extension): the item greyed (but for turning it off), and the rests as
+  // always.
   void noSourceGreysTheItem_data() {
     QTest::addColumn<bool>("sessionOffers");
     QTest::newRow("none in the session") << false;
@@ -186,9 +187,13 @@ class TimeAwayWiringTest : public QObject, protected test::ApplicationFixture {
     }
     QVERIFY(item().enabled);
     choose();
-    QVERIFY(!item().enabled);
     awayFor(121);
     QCOMPARE(app->state().Resting, kTrue);
+    // Turned on where it can't work, it can be turned off again.
+    QVERIFY(item().checked);
+    QVERIFY(item().enabled);
+    choose();
+    QVERIFY(!item().checked);
   }
 };
 

@@ -105,22 +105,26 @@ class TrayMenuTest : public QObject {
     }
   }
 
-  // Where the desktop can't tell time away, the item is greyed, whether chosen before or not, and
-  // stays as it is.
+  // Where the desktop can't tell time away, the item is greyed and can't be turned on; turned on
+  // before (on a desktop that could), it can still be turned off.
   void timeAwayGreyedWhereNotAvailable_data() {
     QTest::addColumn<bool>("away");
-    QTest::newRow("off") << false;
-    QTest::newRow("on") << true;
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("ran");
+    QTest::newRow("off") << false << false << "";
+    QTest::newRow("on") << true << true << "away 0";
   }
   void timeAwayGreyedWhereNotAvailable() {
     QFETCH(bool, away);
+    QFETCH(bool, enabled);
+    QFETCH(QString, ran);
     Fixture f;
     f.away = away;
     f.awayAvailable = false;
     for (const ContextMenuItem& item : f.menu.items(QString()))
-      QCOMPARE(item.enabled, item.id != TrayMenu::CountTimeAway);
+      QCOMPARE(item.enabled, item.id != TrayMenu::CountTimeAway || enabled);
     f.menu.contextMenu().chosen(TrayMenu::CountTimeAway);
-    QVERIFY(f.ran.isEmpty());
+    QCOMPARE(f.ran.join(QLatin1Char(' ')), ran);
   }
 
   void eachChoiceRunsItsAction_data() {
