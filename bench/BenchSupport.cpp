@@ -34,7 +34,7 @@ QString photoJpeg() {
                        qBound(0, ((x / 40 + y / 40) % 2) * 120 + 60 + n, 255));
       }
     }
-    const QString file = scratch().filePath(QStringLiteral("photo.jpg"));
+    QString file = scratch().filePath(QStringLiteral("photo.jpg"));
     if (!photo.save(file, "JPG", 90)) std::abort();
     return file;
   }();
@@ -47,7 +47,7 @@ QString tileBmp() {
     for (int y = 0; y < 96; ++y) {
       for (int x = 0; x < 96; ++x) tile.setPixel(x, y, qRgb(90 + x, 140 + y / 2, 200));
     }
-    const QString file = scratch().filePath(QStringLiteral("tile.bmp"));
+    QString file = scratch().filePath(QStringLiteral("tile.bmp"));
     if (!tile.save(file, "BMP")) std::abort();
     return file;
   }();

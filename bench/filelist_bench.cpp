@@ -16,7 +16,7 @@ namespace {
 // 10,000 empty files: a quarter each .jpg and .wav, the rest other names.
 QString bigFolder() {
   static const QString path = [] {
-    const QString folder = QDir(bench::scratchFolder()).filePath(QStringLiteral("10000-files"));
+    QString folder = QDir(bench::scratchFolder()).filePath(QStringLiteral("10000-files"));
     QDir().mkpath(folder);
     const char* suffixes[] = {".jpg", ".wav", ".txt", ".JPG"};
     for (int i = 0; i < 10000; ++i) {

@@ -3,12 +3,13 @@
 #include "base/RuntimeError.h"
 
 #include <new>
+#include <utility>
 
 namespace lullet {
 
 QString ErrorReporter::messageFor(std::exception_ptr error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const RuntimeError& e) {
     return QStringLiteral("Run-time error '%1':\n\n%2").arg(e.number()).arg(e.description());
   } catch (const std::bad_alloc&) {
@@ -23,7 +24,7 @@ QString ErrorReporter::messageFor(std::exception_ptr error) {
 
 void ErrorReporter::report(std::exception_ptr error) {
   ++reported_;
-  const QString message = messageFor(error);
+  const QString message = messageFor(std::move(error));
   if (showing_ || shown_.contains(message)) return;
   shown_.insert(message);
   showing_ = true;

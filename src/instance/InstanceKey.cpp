@@ -21,10 +21,10 @@ namespace {
 // The folder's real path as the kernel names it: the same folder reached through a link, a
 // relative path or a descriptor (/proc/self/fd/N) has one.
 QByteArray realFolder(const QString& folder) {
-  const QByteArray given = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+  QByteArray given = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
   char* real = ::realpath(given.constData(), nullptr);
   if (real == nullptr) return given;
-  const QByteArray bytes(real);
+  QByteArray bytes(real);
   std::free(real);
   return bytes;
 }

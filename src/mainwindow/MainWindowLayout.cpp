@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace lullet {
 
@@ -122,7 +123,7 @@ void nameForScreenReaders(Lullet& form) {
 
 }  // namespace
 
-Lullet::Lullet(Services services, const Units& units) : services_(services) {
+Lullet::Lullet(Services services, const Units& units) : services_(std::move(services)) {
   setObjectName(QStringLiteral("Lullet"));
   setWindowTitle(QStringLiteral("Lullet"));
   setWindowIcon(appIcon());

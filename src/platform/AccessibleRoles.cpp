@@ -13,7 +13,7 @@ namespace {
 // The nearest of an object's classes that is Qt's own rather than the program's.
 QByteArray qtClassOf(const QObject& object) {
   for (const QMetaObject* meta = object.metaObject(); meta; meta = meta->superClass()) {
-    const QByteArray name(meta->className());
+    QByteArray name(meta->className());
     if (!name.startsWith("lullet::")) return name;
   }
   return {};

@@ -87,7 +87,7 @@ void RestPicturePreparer::prepare() {
     std::thread([job, key, make] {
       Picture picture = make(key);
       const std::lock_guard lock(job->mutex);
-      job->picture = std::move(picture);
+      job->picture = picture;
       job->done = true;
       job->finished.notify_all();
     }).detach();
@@ -105,7 +105,7 @@ std::optional<Picture> RestPicturePreparer::take(const Picture& loaded) {
   const std::shared_ptr<Job> job = job_;
   drop();
   if (!good || !job->waitFor(kTakeWait)) return std::nullopt;
-  Picture prepared = std::move(job->picture);
+  Picture prepared = job->picture;
   // The same file as the rest loaded, unchanged: the size and modification time alone can be
   // kept by a new file or by new content.
   if (prepared.isEmpty() || !prepared.sameFileAs(loaded)) return std::nullopt;

@@ -41,7 +41,7 @@ class LineReader {
     }
     qsizetype end = pos_;
     while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
-    const QString line = QString::fromLatin1(bytes_.constData() + pos_, end - pos_);
+    QString line = QString::fromLatin1(bytes_.constData() + pos_, end - pos_);
     pos_ = end;
     if (pos_ < bytes_.size() && bytes_[pos_] == '\r') {
       ++pos_;

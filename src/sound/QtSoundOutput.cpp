@@ -57,7 +57,7 @@ SoundOutput::Start QtSoundOutput::start(PcmSound sound) {
   auto* sink = new QAudioSink(device, format);
   // The buffer is the sink's child, so it outlives the sink's reads and goes with it.
   auto* buffer = new QBuffer(sink);
-  buffer->setData(std::move(sound.samples));
+  buffer->setData(sound.samples);
   buffer->open(QIODevice::ReadOnly);
   // Idle means every sample, the trailing silence included, has gone to the server.
   QObject::connect(sink, &QAudioSink::stateChanged, sink, [this, sink](QAudio::State state) {

@@ -57,7 +57,7 @@ bool ModuleSoundOutput::load() {
 }
 
 QString ModuleSoundOutput::loadOutput() {
-  if (const QString problem = moduleFileProblem(path_); !problem.isEmpty()) return problem;
+  if (QString problem = moduleFileProblem(path_); !problem.isEmpty()) return problem;
   // The loader takes a name, not the descriptor checked above, so the file is opened once more.
   // That leaves the moment in between: a pipe put there then still holds up the first sound. Only
   // someone who may write the program's folder can do it, and they could put any code there.

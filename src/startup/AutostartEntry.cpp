@@ -100,7 +100,7 @@ QString AutostartEntry::text() const {
 }
 
 QString AutostartEntry::write() const {
-  const QString unwritable = unwritableProgramReason(program_);
+  QString unwritable = unwritableProgramReason(program_);
   if (!unwritable.isEmpty()) return unwritable;
   const QString entry = text();
   if (entry.isEmpty()) return QStringLiteral("The program has no desktop entry to copy.");

@@ -13,7 +13,7 @@ QString programFolderOf(const QByteArray& exePath) {
   const qsizetype slash = exePath.lastIndexOf('/');
   if (slash < 0) return QString();
   const QByteArray folder = slash == 0 ? QByteArray("/") : exePath.left(slash);
-  const QString name = QFile::decodeName(folder);
+  QString name = QFile::decodeName(folder);
   if (QFile::encodeName(name) == folder) return name;
   // Not UTF-8: the string would name another folder, or none. Never closed: the run uses it.
   const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);

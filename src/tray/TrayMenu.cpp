@@ -14,7 +14,7 @@ void run(const std::function<void(Args...)>& action, Args... args) {
 }  // namespace
 
 QList<ContextMenuItem> TrayMenu::items(const QString& tip) const {
-  const QList<ContextMenuItem> choices{
+  QList<ContextMenuItem> choices{
       {ShowWindow, QStringLiteral("Show Lullet")},
       {RestNow, QStringLiteral("Rest now")},
       {},
