@@ -25,7 +25,7 @@ constexpr int kOutOfMemory = 7;
 
 // A real settings file is a few hundred bytes; anything beyond this is not one and is refused
 // before it can take memory.
-constexpr qint64 kMaxFileBytes = 1024 * 1024;
+constexpr qint64 kMaxFileBytes = qint64{1024} * 1024;
 
 // Hands out the lines of the file's bytes. A line ends at CR LF, LF or CR; a last line without an
 // ending still counts.

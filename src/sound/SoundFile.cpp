@@ -23,7 +23,7 @@ SoundFile failed(SoundProblem p) {
 
 // Reads up to `limit` bytes, or to the end of the file; false when reading fails.
 bool readUpTo(int fd, qint64 limit, QByteArray& bytes) {
-  constexpr qint64 kStep = 64 * 1024;
+  constexpr qint64 kStep = qint64{64} * 1024;
   while (bytes.size() < limit) {
     const qsizetype at = bytes.size();
     const qint64 want = std::min(kStep, limit - at);

@@ -25,7 +25,7 @@ constexpr QByteArrayView kCountTimeAway = "countTimeAway";
 
 // The file holds one short line; what lies past this is never the program's and is not read, so
 // a huge file costs neither time nor memory at start.
-constexpr qsizetype kMaxBytesRead = 64 * 1024;
+constexpr qsizetype kMaxBytesRead = qsizetype{64} * 1024;
 
 // The head of the file, empty when there is none or it is not a regular file. Opened without
 // waiting, so a named pipe in its place cannot hold up the start.

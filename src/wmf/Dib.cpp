@@ -186,7 +186,7 @@ QImage decodeUncompressed(QByteArrayView dib, const Layout& layout) {
         reinterpret_cast<const uchar*>(dib.data() + layout.pixelOffset + stride * row);
     const int y = info.topDown ? row : info.height - 1 - row;
     auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < info.width; ++x) {
+    for (qsizetype x = 0; x < info.width; ++x) {
       switch (info.bitCount) {
         case 1:
           dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];

@@ -16,7 +16,8 @@ constexpr size_t kMaxRegionRects = 4096;
 constexpr QRgb kLegacyPatternGrey = 0xFF808080;
 
 QRgb colorRef(quint32 value) {
-  return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+  return qRgb(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+              static_cast<int>((value >> 16) & 0xFF));
 }
 
 // Most records store their parameters last to first, so a point reads as y, then x.
@@ -242,7 +243,8 @@ std::optional<Record> decodeRecord(quint16 function, QByteArrayView params, QStr
       b.rop = r.u32();
       // A record as long as its function's high byte says (plus the size and function words)
       // carries no bitmap and has a reserved word instead.
-      const bool withoutBitmap = function != kStretchDib && params.size() == 2 * (function >> 8);
+      const bool withoutBitmap =
+          function != kStretchDib && params.size() == qsizetype{2} * (function >> 8);
       if (function == kStretchDib) b.colorUsage = r.u16();
       if (function == kDibBitBlt) {
         b.srcY = r.i16();
