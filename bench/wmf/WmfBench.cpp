@@ -69,7 +69,7 @@ void bench(const QString& path) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  QStringList paths = app.arguments().mid(1);
+  QStringList paths = QCoreApplication::arguments().mid(1);
   if (paths.isEmpty()) {
     const QDir fixtures(QStringLiteral(LULLET_WMF_FIXTURES));
     for (const QString& name : fixtures.entryList({QStringLiteral("*.wmf")}, QDir::Files)) {

@@ -118,7 +118,7 @@ QImage decodeRaster(const PictureFile& file, const QSize& natural, const QSize& 
   const std::unique_ptr<QIODevice> device = file.reader();
   QImageReader reader(device.get());
   reader.setDecideFormatFromContent(true);
-  reader.setAllocationLimit(kDecodeLimitMiB);
+  QImageReader::setAllocationLimit(kDecodeLimitMiB);
   if (scaledTo.isValid() && scaledTo.width() < natural.width() &&
       scaledTo.height() < natural.height()) {
     reader.setScaledSize(scaledTo);

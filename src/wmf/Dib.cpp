@@ -268,7 +268,7 @@ QImage decodeEmbedded(QByteArrayView dib, const Layout& layout) {
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  reader.setAllocationLimit(static_cast<int>(kMaxBitmapPixels * 4 / (1024 * 1024)));
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxBitmapPixels * 4 / 1024 / 1024));
   const QSize size = reader.size();
   if (!size.isValid() || static_cast<qint64>(size.width()) * size.height() > kMaxBitmapPixels) {
     return {};
