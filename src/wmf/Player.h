@@ -36,7 +36,7 @@ class Player {
   void operator()(const PixelRecord& record);
   void operator()(const BitmapRecord& record);
   void operator()(const LogPen& pen) { objects_.create(pen); }
-  void operator()(const LogBrush& brush);
+  void operator()(const LogBrush& log);
   void operator()(const LogFont& font) { objects_.create(font); }
   void operator()(const RegionData& region) { objects_.create(region); }
   void operator()(const PlaceholderObject& object) { objects_.create(object); }

@@ -13,7 +13,7 @@ namespace lullet::wmf {
 
 // Width in target pixels; a zero width (cosmetic) or one thinner than a pixel draws one pixel.
 double penWidth(const LogPen& pen, const Mapping& mapping);
-QPen makePen(const LogPen& pen, const Mapping& mapping);
+QPen makePen(const LogPen& log, const Mapping& mapping);
 QBrush makeBrush(const Brush& brush);
 
 // A font to draw with. Qt sizes fonts in whole pixels, so the font comes at a pixel size and is
@@ -27,6 +27,6 @@ struct TextFont {
 
 // `maxPixels` caps the em height, so that a damaged font height cannot make Qt rasterise giant
 // glyphs.
-TextFont makeFont(const LogFont& font, const Mapping& mapping, double maxPixels);
+TextFont makeFont(const LogFont& log, const Mapping& mapping, double maxPixels);
 
 }  // namespace lullet::wmf
