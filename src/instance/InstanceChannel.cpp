@@ -150,7 +150,7 @@ InstanceListener::~InstanceListener() {
 }
 
 bool InstanceListener::listen(const QString& socketName) {
-  sockaddr_un address;
+  sockaddr_un address{};
   if (fd_ >= 0 || !unixSocketAddress(socketName, address)) return false;
   const int fd = openUnixSocket();
   if (fd < 0) return false;
@@ -190,7 +190,7 @@ void InstanceListener::acceptWaiting() {
 
 bool askRunningProgramToShow(const QString& socketName, int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
-  sockaddr_un address;
+  sockaddr_un address{};
   if (!unixSocketAddress(socketName, address)) return false;
   const int fd = openUnixSocket();
   if (fd < 0) return false;
