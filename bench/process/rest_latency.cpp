@@ -15,6 +15,7 @@
 #include "trayshell/QtShellNotifyIcon.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include <unistd.h>
@@ -98,7 +98,15 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "lullet_rest_latency: no display\n");
     return 1;
   }
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  int runs = 5;
+  if (argc > 2) {
+    bool ok = false;
+    runs = QByteArray(argv[2]).toInt(&ok);
+    if (!ok || runs < 1) {
+      std::fprintf(stderr, "lullet_rest_latency: RUNS is a whole number from 1 up\n");
+      return 2;
+    }
+  }
   QApplication qtApp(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 
