@@ -57,7 +57,8 @@ W* create(QWidget* parent, const QString& caption) {
 class Slot {
  public:
   template <typename W>
-  Slot(W*& member)  // implicit: a table row names the member alone
+  // NOLINTNEXTLINE(google-explicit-constructor): implicit, so a table row names the member alone
+  Slot(W*& member)
       : make_([&member](QWidget* parent, const QString& caption) -> QWidget* {
           return member = create<W>(parent, caption);
         }) {}
@@ -74,6 +75,9 @@ enum class In { Form, Frame1, Frame2 };
 // A control's own font; Inherited takes its container's.
 enum class Font { Inherited, Heading, Group, Label, Plain };
 
+// Only the table's rows make one, each giving every field: Slot has no default, so no Control is
+// ever made without them.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 struct Control {
   Slot slot;
   In parent;

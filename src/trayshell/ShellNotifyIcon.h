@@ -179,6 +179,7 @@ class ShellNotifyIcon {
 
   // Gives the icon of hWnd and uID a context menu; a menu without items takes it away. False when
   // there is no such icon, or the notification area has no menus.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): by value for the overrides that keep it
   virtual bool setContextMenu(HWND /*hWnd*/, UINT /*uID*/, ContextMenu /*menu*/) { return false; }
   // Shows a short message by the icon of hWnd and uID; an empty title and text take back the one
   // shown. False when there is no such icon, or the notification area shows no messages.
