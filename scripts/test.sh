@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the shell scripts with shellcheck, builds Lullet with warnings
-# as errors, checks the formatting of the C++ sources, then runs the desktop tests on that build,
-# the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for
-# a short while.
+# as errors, checks the formatting of the C++ sources and runs clang-tidy over them, then runs the
+# desktop tests on that build, the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and every fuzz target for a short while.
 # Exits non-zero if anything failed.
 #
 # Usage: scripts/test.sh        (builds in build-test/, build-asan/ and build-fuzz/)
@@ -52,10 +52,10 @@ if [[ -n $generator && $generator != Ninja ]]; then
 fi
 # The program, its tools and the benchmarks, for the desktop tests; the test hooks let the desktop
 # journeys run the one-second clock faster (LULLET_TEST_TICK_MS). The unit tests are compiled once,
-# in the sanitizer build below.
+# in the sanitizer build below. clang-tidy reads the compile commands this build writes.
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLULLET_BUILD_TESTS=ON \
   -DLULLET_BUILD_UNIT_TESTS=OFF -DLULLET_BUILD_BENCH=ON -DLULLET_WERROR=ON \
-  -DLULLET_TEST_HOOKS=ON || exit 1
+  -DLULLET_TEST_HOOKS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON || exit 1
 
 step "Formatting (clang-format, style from .clang-format)"
 # The same list of sources and the same check as the build's format-check target; the format
@@ -67,6 +67,25 @@ if ! cmake --build "$build"; then
   echo
   echo "FAILED: build"
   exit 1
+fi
+
+step "Static analysis (clang-tidy over src/ and bench/, checks from .clang-tidy)"
+# Every source of the program and the benchmarks in build-test/, one clang-tidy per processor; the
+# files moc writes lie in the build folder and are left out. .clang-tidy makes every finding an
+# error, so any finding fails the step. Its log keeps run-clang-tidy's full output.
+tidy_log=$build/clang-tidy.log
+repo_pattern=$(printf '%s' "$repo" | sed 's/[][\\.*^$+?(){}|]/\\&/g')
+if ! command -v run-clang-tidy >/dev/null; then
+  echo "run-clang-tidy is not installed (scripts/deps.sh test installs clang-tidy)"
+  failures+=(clang-tidy)
+elif run-clang-tidy -quiet -j"$(nproc)" -p "$build" "^$repo_pattern/(src|bench)/" \
+  >"$tidy_log" 2>&1; then
+  echo "$(grep -c '^clang-tidy' "$tidy_log") files clean"
+else
+  # The findings and any file clang-tidy could not read, without the colours.
+  sed 's/\x1b\[[0-9;]*m//g' "$tidy_log" | grep -E -A3 '(error|warning): ' |
+    grep -vE '^clang-tidy|generated\.$'
+  failures+=(clang-tidy)
 fi
 
 desktop=$repo/tests/desktop/run.sh
