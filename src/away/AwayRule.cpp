@@ -14,12 +14,10 @@ AwayRule::Step AwayRule::next(const Tick& tick) {
     if (slept <= 0) return {};
     return {Action::AdvanceRest, slept};
   }
-  if (!tick.idleMs) {
-    // Without an idle count the return can't be seen: a sleep counts on the tick it ends only.
-    sleptSinceInputMs_ = 0;
-  } else if (lastIdleMs_ && *tick.idleMs < *lastIdleMs_) {
-    sleptSinceInputMs_ = 0;  // input since the last tick
-  }
+  // Without an idle count the return can't be seen: a sleep counts on the tick it ends only.
+  // With one, a count lower than the last means input since the last tick.
+  const bool inputSeen = !tick.idleMs || (lastIdleMs_ && *tick.idleMs < *lastIdleMs_);
+  if (inputSeen) sleptSinceInputMs_ = 0;
   lastIdleMs_ = tick.idleMs;
   sleptSinceInputMs_ += tick.sleptMs;
   const qint64 awayMs = tick.idleMs.value_or(0) + sleptSinceInputMs_;
