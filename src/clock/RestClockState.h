@@ -5,7 +5,7 @@
 namespace lullet {
 
 // The rest clock's counts: how far the work interval or the rest has run, and whether a rest
-// runs; part of the program's shared values.
+// runs; kept among the program's shared values.
 struct RestClockState {
   Int16 WorkSeconds = 0;
   Int16 WorkMinutes = 0;

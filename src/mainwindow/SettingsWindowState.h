@@ -15,7 +15,8 @@ struct SettingsWindowState {
 // program's AppState, which holds both.
 struct MainWindowState {
   template <typename Shared>
-  MainWindowState(Shared& shared)  // NOLINT(google-explicit-constructor): a view of the parts
+  MainWindowState(
+      Shared& shared)  // NOLINT(google-explicit-constructor): made from AppState where it is passed
       : settings(shared), window(shared) {}
 
   SettingsState& settings;

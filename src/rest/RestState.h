@@ -17,7 +17,8 @@ struct RestMediaState {
 // AppState, which holds all three.
 struct RestState {
   template <typename Shared>
-  RestState(Shared& shared)  // NOLINT(google-explicit-constructor): a view of the parts
+  RestState(
+      Shared& shared)  // NOLINT(google-explicit-constructor): made from AppState where it is passed
       : settings(shared), clock(shared), media(shared) {}
 
   SettingsState& settings;

@@ -9,7 +9,8 @@ namespace lullet {
 // clock's "a rest runs". Made from the program's AppState, which holds both.
 struct RestScreenState {
   template <typename Shared>
-  RestScreenState(Shared& shared)  // NOLINT(google-explicit-constructor): a view of the parts
+  RestScreenState(
+      Shared& shared)  // NOLINT(google-explicit-constructor): made from AppState where it is passed
       : settings(shared), clock(shared) {}
 
   const SettingsState& settings;

@@ -6,7 +6,7 @@
 
 namespace lullet {
 
-// The values the settings file holds, as the program uses them while it runs; part of the
+// The values the settings file holds, as the program uses them while it runs; kept among the
 // program's shared values.
 struct SettingsState {
   // Protected mode is on only for exactly "True".

@@ -1,4 +1,4 @@
-# lullet_appstate: the values the program's layers share, made of the parts each layer declares
+# lullet_appstate: the values the program's layers share, made of what each layer declares
 # in its own folder (settings, clock, rest, mainwindow); start-up owns the one instance, and the
 # tests and benchmarks make their own.
 include_guard(GLOBAL)

@@ -7,9 +7,9 @@
 
 namespace lullet {
 
-// The values shared across the program, made of the parts each layer owns: the settings, the
+// The values shared across the program, made of what each layer owns: the settings, the
 // rest clock's counts, the rest's media, the settings window's own. One instance lives in the
-// composition root and is handed to whoever needs it, each layer seeing its parts; everything
+// composition root and is handed to whoever needs it, each layer seeing its own; everything
 // starts zero or empty.
 struct AppState : SettingsState, RestClockState, RestMediaState, SettingsWindowState {};
 
