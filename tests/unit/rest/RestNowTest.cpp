@@ -1,41 +1,11 @@
 // A rest asked for at once: it starts, runs and ends as one the work interval's end starts.
-#include "rest/RestTimer.h"
-#include "unit/rest/FakeRestScreen.h"
+#include "unit/rest/RecordingRestClock.h"
 
 #include <QtTest>
 
 using namespace lullet;
 
-namespace {
-
-struct Clock {
-  AppState state;
-  test::FakeRestScreen screen{state};
-  QString caption = QStringLiteral("Lullet");
-  QString tip;
-  int preparations = 0;
-  RestTimer timer{RestTimer::Services{state, [this] { screen.show(); }, [this] { screen.unload(); },
-                                      [this](const QString& text) { caption = text; },
-                                      [this](const QString& text) { tip = text; },
-                                      [](const QString&) {}}};
-
-  Clock(int restAfter, int restFor, QString protectedMode = QString()) {
-    state.ShowCountdown = kTrue;
-    state.RestAfterMinutes = static_cast<Int16>(restAfter);
-    state.RestForMinutes = static_cast<Int16>(restFor);
-    state.ProtectedMode = std::move(protectedMode);
-    timer.setRestComing([this] { ++preparations; }, 60);
-  }
-  void ticks(int count) {
-    for (int i = 0; i < count; ++i) timer.Timer1_Timer();
-  }
-  QList<int> counters() const {
-    return {state.WorkMinutes, state.WorkSeconds, state.RestMinutes, state.RestSeconds,
-            state.Resting};
-  }
-};
-
-}  // namespace
+using Clock = test::RecordingRestClock;
 
 class RestNowTest : public QObject {
   Q_OBJECT

@@ -1,50 +1,12 @@
 // What the rest clock does with time away: the work clock back to zero as a rest that ended on
 // time leaves it, and a rest's clock moved on by time asleep, never past the rest's end.
-#include "rest/RestTimer.h"
-#include "unit/rest/FakeRestScreen.h"
+#include "unit/rest/RecordingRestClock.h"
 
 #include <QtTest>
 
 using namespace lullet;
 
-namespace {
-
-struct Clock {
-  AppState state;
-  test::FakeRestScreen screen{state};
-  QString caption;
-  QString tip;
-  int preparations = 0;
-  RestTimer timer{RestTimer::Services{state, [this] { screen.show(); }, [this] { screen.unload(); },
-                                      [this](const QString& text) { caption = text; },
-                                      [this](const QString& text) { tip = text; },
-                                      [](const QString&) {}}};
-
-  Clock(int restAfter, int restFor, QString protectedMode = QString()) {
-    state.ShowCountdown = kTrue;
-    state.RestAfterMinutes = static_cast<Int16>(restAfter);
-    state.RestForMinutes = static_cast<Int16>(restFor);
-    state.ProtectedMode = std::move(protectedMode);
-    timer.setRestComing([this] { ++preparations; }, 60);
-  }
-  void ticks(int count) {
-    for (int i = 0; i < count; ++i) timer.Timer1_Timer();
-  }
-  // Ticks until the rest is over; how many it took, or -1 when it is still on after `bound`.
-  int ticksUntilRestEnds(int bound) {
-    for (int i = 1; i <= bound; ++i) {
-      timer.Timer1_Timer();
-      if (state.Resting == kFalse) return i;
-    }
-    return -1;
-  }
-  QList<int> counters() const {
-    return {state.WorkMinutes, state.WorkSeconds, state.RestMinutes, state.RestSeconds,
-            state.Resting};
-  }
-};
-
-}  // namespace
+using Clock = test::RecordingRestClock;
 
 class TimeAwayClockTest : public QObject {
   Q_OBJECT
