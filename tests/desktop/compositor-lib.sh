@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the cases' headless Wayland compositors with XWayland have in common. Sourced by their
-# libraries (mutter-lib.sh, kwin-lib.sh).
+# libraries (mutter-lib.sh, kwin-lib.sh, gnome-lib.sh).
 #
 # Such a compositor chooses its XWayland display number itself, from :0 up, where other tests' X
 # servers may be. A case that runs one can run in a mount and network namespace of its own with a

@@ -7,18 +7,14 @@
 #
 # The shell and XWayland choose their X display number themselves, from :0 up, where other tests'
 # X servers may be. So a case runs in a mount and network namespace of its own with a private
-# /tmp (gnome_own_namespace, first thing in the case, before journey-lib.sh is sourced): abstract
-# sockets belong to the network namespace, the display's socket file and lock to the private /tmp,
-# and nothing of the other displays can be reached or taken from there. The folders of the case's
-# desktop that lie in /tmp are bound into the private one at the same paths.
+# /tmp (compositor_own_namespace from compositor-lib.sh, first thing in the case, before
+# journey-lib.sh is sourced).
 #
 # Eval and Screenshot answer in unsafe mode only, for which GNOME Shell 43 has no switch: a test
 # extension (gnome-test-extension/) turns it on while enabled. gnome_eval and gnome_screenshot
 # enable it for their one call and disable it again, so the program meets the shell as an
 # ordinary client does all the rest of the time.
 #
-#   gnome_own_namespace SCRIPT [ARG...]  run the case SCRIPT again in a namespace of its own (see
-#                                        above); returns at once when already in it
 #   gnome_start                start the buses and the shell, wait until the top bar, the tray
 #                              host and XWayland are there and the start-up overview has closed;
 #                              exports DISPLAY, XAUTHORITY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR,
@@ -54,54 +50,12 @@ GNOME_HEIGHT=1080
 GNOME_TEST_EXTENSION=unsafe-mode@lullet.test
 GNOME_APPINDICATOR=ubuntu-appindicators@ubuntu.com
 GNOME_HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/desktop/compositor-lib.sh
+source "$GNOME_HERE/compositor-lib.sh"
 
 _gnome_fail() {
   echo "gnome: $*" >&2
   return 1
-}
-
-gnome_own_namespace() {  # SCRIPT [ARG...]
-  [[ ${LULLET_GNOME_NAMESPACE:-} == 1 ]] && return 0
-  local tool
-  for tool in unshare mount; do
-    command -v "$tool" >/dev/null || {
-      echo "FAILED: $tool is not installed (run scripts/deps.sh test)"
-      exit 1
-    }
-  done
-  unshare --mount --net true 2>/dev/null || {
-    echo "FAILED: cannot make a mount and network namespace (unshare --mount --net needs root)"
-    exit 1
-  }
-  # The top folders in /tmp that the case uses (its desktop's: program, home, sound server).
-  local keep=() path top seen=' '
-  for path in "${HARNESS_DIR:-}" "${ARTIFACTS:-}" "${LULLET_DIR:-}" "${HOME:-}" \
-    "${XDG_RUNTIME_DIR:-}" "${PULSE_SERVER:+${PULSE_SERVER#unix:}}" "$GNOME_HERE" "$PWD"; do
-    [[ $path == /tmp/?* ]] || continue
-    top=${path#/tmp/}
-    top=${top%%/*}
-    [[ $seen == *" $top "* ]] && continue
-    seen+="$top "
-    keep+=("$top")
-  done
-  export LULLET_GNOME_NAMESPACE=1
-  # The old /tmp stays reachable as the working folder after the tmpfs covers it; mount must
-  # take the relative path as it is (--no-canonicalize), or it resolves it in the new /tmp.
-  # shellcheck disable=SC2016 # expanded by the inner shell
-  exec unshare --mount --net bash -c '
-    set -e
-    back=$PWD
-    cd /tmp
-    mount -t tmpfs -o mode=1777 lullet-gnome-tmp /tmp
-    while [[ $1 != -- ]]; do
-      mkdir -p "/tmp/$1"
-      mount --no-canonicalize --bind "./$1" "/tmp/$1"
-      shift
-    done
-    shift
-    mkdir -m 1777 /tmp/.X11-unix
-    cd "$back"
-    exec bash "$@"' gnome-namespace "${keep[@]}" -- "$@"
 }
 
 # PIDs the session started, with their start times: "PID:START".
@@ -141,8 +95,8 @@ gnome_start() {
   fi
   [[ -d /usr/share/gnome-shell/extensions/$GNOME_APPINDICATOR ]] ||
     _gnome_fail "the AppIndicator extension is missing (run scripts/deps.sh test)" || return 1
-  [[ ${LULLET_GNOME_NAMESPACE:-} == 1 ]] ||
-    _gnome_fail "gnome_start outside the case's own namespace (gnome_own_namespace)" || return 1
+  compositor_in_namespace ||
+    _gnome_fail "gnome_start outside the case's own namespace (compositor_own_namespace)" || return 1
   GNOME_DIR=$(mktemp -d /tmp/lullet-gnome.XXXXXX) || return 1
   GNOME_LOG_DIR=${ARTIFACTS:-$GNOME_DIR}
   GNOME_ENV=(env "HOME=$GNOME_DIR/home" "XDG_CONFIG_HOME=$GNOME_DIR/home/.config"
@@ -226,27 +180,9 @@ gnome_stop() {
     _gnome_end "${GNOME_PIDS[i]}"
   done
   GNOME_PIDS=()
-  _gnome_sweep
+  compositor_sweep
   [[ -n ${GNOME_DIR:-} ]] && rm -rf -- "$GNOME_DIR"
   GNOME_DIR=
-}
-
-# Every process in the case's network namespace but this shell is one the session started
-# (services the buses activated, the accessibility bus, XWayland): they all end with it.
-_gnome_sweep() {
-  [[ ${LULLET_GNOME_NAMESPACE:-} == 1 ]] || return 0
-  local p pid left=()
-  for p in /proc/[0-9]*; do
-    pid=${p#/proc/}
-    ((pid == $$ || pid == BASHPID)) && continue
-    [[ $p/ns/net -ef /proc/$$/ns/net ]] || continue
-    harness_alive "$pid" || continue
-    echo "gnome: ending $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)($pid), left by the session"
-    kill -TERM "$pid" 2>/dev/null && left+=("$pid")
-  done
-  for pid in "${left[@]}"; do
-    harness_poll 5 ! harness_alive "$pid" || kill -KILL "$pid" 2>/dev/null
-  done
 }
 
 # TEXT as a GVariant string literal, so that gdbus passes it exactly as it is.

@@ -9,7 +9,7 @@
 set -euo pipefail
 # shellcheck source=tests/desktop/gnome-lib.sh
 source "$(dirname "$0")/../gnome-lib.sh"
-gnome_own_namespace "$0" "$@"
+compositor_own_namespace "$0" "$@"
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
 # shellcheck source=tests/desktop/monitors-lib.sh
