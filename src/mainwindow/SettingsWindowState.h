@@ -15,9 +15,9 @@ struct SettingsWindowState {
 // program's AppState, which holds both.
 struct MainWindowState {
   template <typename Shared>
-  MainWindowState(
-      Shared& shared)  // NOLINT(google-explicit-constructor): made from AppState where it is passed
-      : settings(shared), window(shared) {}
+  // Implicit, so that AppState converts where it is passed.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  MainWindowState(Shared& shared) : settings(shared), window(shared) {}
 
   SettingsState& settings;
   SettingsWindowState& window;

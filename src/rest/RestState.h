@@ -17,9 +17,9 @@ struct RestMediaState {
 // AppState, which holds all three.
 struct RestState {
   template <typename Shared>
-  RestState(
-      Shared& shared)  // NOLINT(google-explicit-constructor): made from AppState where it is passed
-      : settings(shared), clock(shared), media(shared) {}
+  // Implicit, so that AppState converts where it is passed.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  RestState(Shared& shared) : settings(shared), clock(shared), media(shared) {}
 
   SettingsState& settings;
   RestClockState& clock;

@@ -9,9 +9,9 @@ namespace lullet {
 // clock's "a rest runs". Made from the program's AppState, which holds both.
 struct RestScreenState {
   template <typename Shared>
-  RestScreenState(
-      Shared& shared)  // NOLINT(google-explicit-constructor): made from AppState where it is passed
-      : settings(shared), clock(shared) {}
+  // Implicit, so that AppState converts where it is passed.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  RestScreenState(Shared& shared) : settings(shared), clock(shared) {}
 
   const SettingsState& settings;
   RestClockState& clock;
