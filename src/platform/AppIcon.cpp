@@ -27,7 +27,10 @@ QPixmap drawIcon(int size) {
 
 QIcon appIcon() {
   QIcon icon;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(drawIcon(size));
+  // What title bars, task bars and window switchers draw, up to 32 px at twice the scale. Every
+  // size goes to the display server with every window (for a rest, one on each monitor); larger
+  // views such as a launcher take the installed icon files instead.
+  for (int size : {16, 22, 24, 32, 48, 64}) icon.addPixmap(drawIcon(size));
   return icon;
 }
 
