@@ -157,7 +157,7 @@ rest_pss=$(rollup_kib "$pid" Pss)
 harness_kill_pid "$pid"
 
 echo "measure: five rests from their tick to the first frame"
-latency=$("$latency_driver" "$photo" 5 2>"$work/latency.log")
+latency=$("$latency_driver" --runs 5 --after-ms 500 "$photo" 2>"$work/latency.log")
 latency_ms=$(awk '/^median_ms/ {print $2}' <<<"$latency")
 latency_rss=$(awk '/^rss_kib/ {print $2}' <<<"$latency")
 

@@ -2,12 +2,21 @@
 // the first frame of the rest screen and its windows on the other monitors, and the memory in
 // use while they show. As in a real rest, the tick a minute before the rest comes first.
 //
-// Usage: lullet_rest_latency FOLDER [RUNS]
+// Usage: lullet_rest_latency [--runs N] [--trim-ms N] [--after-ms N] [--each-picture] FOLDER
 //   FOLDER holds the pictures, a sound and an Options.dat, as an install folder does. Needs an X
-//   display (process/measure.sh runs it on the test desktop). Prints one line per rest, then
-//   "median_ms N" and "rss_kib N" (the largest resident size seen while a rest screen showed).
+//   display (process/measure.sh and process/rest-cost.sh run it on the test desktop).
+//   --runs: rests (5); --trim-ms: how long after a rest the program gives its free heap back
+//   (as the program does, 5000); --after-ms: when after a rest its memory is read (half a second
+//   after the trim); --each-picture: the folder's pictures in turn, one a rest, instead of the
+//   one selected.
+//   Prints "idle rss_kib N dirty_kib N" before the first rest (start-up settled, heap trimmed),
+//   one line per rest ("rest I: T ms peak_kib N after_rss_kib N after_dirty_kib N PICTURE", the
+//   peak the largest resident size seen from the tick a minute ahead until the rest ended), then
+//   "median_ms N" and "rss_kib N" (the largest peak).
 #include "base/RandomSource.h"
 #include "desktop/DisplayCheck.h"
+#include "mainwindow/MainWindow.h"
+#include "platform/FileListBox.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelpOpener.h"
 #include "sound/QtMediaCommands.h"
@@ -31,14 +40,18 @@
 
 namespace {
 
-long residentKiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
+// A field of a /proc/self file in KiB, e.g. "VmRSS:" of status or "Private_Dirty:" of
+// smaps_rollup; -1 when unreadable.
+long procKiB(const char* file, const QByteArray& key) {
+  QFile status(QString::fromLatin1(file));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
   }
   return -1;
 }
+long residentKiB() { return procKiB("/proc/self/status", "VmRSS:"); }
+long privateDirtyKiB() { return procKiB("/proc/self/smaps_rollup", "Private_Dirty:"); }
 
 // Notices the first paint of the rest screen after each tick, and of its extra windows on the
 // other monitors: the frame is out on every monitor once each of them has painted. A widget tree
@@ -87,66 +100,101 @@ class FirstFrameWatch : public QObject {
   QSet<QWidget*> painted_;
 };
 
+struct Options {
+  QString folder;
+  int runs = 5;
+  int trimMs = lullet::Application::kSettleMs;
+  int afterMs = -1;  // defaults to half a second after the trim
+  bool eachPicture = false;
+};
+
+bool parseOptions(int argc, char* argv[], Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    int* number = nullptr;
+    if (arg == "--each-picture") {
+      options->eachPicture = true;
+      continue;
+    }
+    if (arg == "--runs") number = &options->runs;
+    if (arg == "--trim-ms") number = &options->trimMs;
+    if (arg == "--after-ms") number = &options->afterMs;
+    if (number != nullptr) {
+      bool ok = false;
+      *number = i + 1 < argc ? QByteArray(argv[++i]).toInt(&ok) : -1;
+      if (!ok || *number < 0) return false;
+      continue;
+    }
+    if (arg.startsWith('-') || !options->folder.isEmpty()) return false;
+    options->folder = QString::fromLocal8Bit(arg);
+  }
+  if (options->afterMs < 0) options->afterMs = options->trimMs + 500;
+  return !options->folder.isEmpty() && options->runs >= 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: lullet_rest_latency FOLDER [RUNS]\n");
+  Options options;
+  if (!parseOptions(argc, argv, &options)) {
+    std::fprintf(stderr,
+                 "usage: lullet_rest_latency [--runs N] [--trim-ms N] [--after-ms N] "
+                 "[--each-picture] FOLDER\n");
     return 2;
   }
   if (!lullet::haveGraphicalDisplay() || !lullet::canReachDisplay()) {
     std::fprintf(stderr, "lullet_rest_latency: no display\n");
     return 1;
   }
-  int runs = 5;
-  if (argc > 2) {
-    bool ok = false;
-    runs = QByteArray(argv[2]).toInt(&ok);
-    if (!ok || runs < 1) {
-      std::fprintf(stderr, "lullet_rest_latency: RUNS is a whole number from 1 up\n");
-      return 2;
-    }
-  }
   QApplication qtApp(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 
   lullet::QtDialogs dialogs;
   lullet::QtShellNotifyIcon shell;
-  lullet::QtMediaCommands media(dialogs, QString::fromLocal8Bit(argv[1]));
+  lullet::QtMediaCommands media(dialogs, options.folder);
   lullet::SeededRandom random;
   lullet::QtHelpOpener help;
-  lullet::Application app(QString::fromLocal8Bit(argv[1]), {dialogs, shell, media, random, help},
-                          [] {});
+  lullet::Application app(
+      options.folder, {dialogs, shell, media, random, help}, [] {}, options.trimMs);
   app.errors().run([&app] { app.Main(); });
 
   std::vector<double> times;
-  long peakKiB = 0;
+  long peakKiB = 0;     // of the rest under way
+  long largestKiB = 0;  // of all rests
   QElapsedTimer clock;
   QTimer rssProbe;
-  rssProbe.setInterval(50);
+  rssProbe.setInterval(20);
   QObject::connect(&rssProbe, &QTimer::timeout,
                    [&] { peakKiB = std::max(peakKiB, residentKiB()); });
 
   std::function<void()> nextRest;
   FirstFrameWatch watch([&] {
     times.push_back(clock.nsecsElapsed() / 1e6);
-    std::printf("rest %zu: %.1f ms\n", times.size(), times.back());
-    std::fflush(stdout);
     peakKiB = std::max(peakKiB, residentKiB());
-    // Let the rest screen stand a while, as a rest does, then end it and start the next.
+    // Let the rest screen stand a while, as a rest does, then end it and read the memory once
+    // the program has settled.
     QTimer::singleShot(1500, [&] {
       app.saver().Unload();
-      if (static_cast<int>(times.size()) < runs) {
-        QTimer::singleShot(500, nextRest);
-      } else {
-        rssProbe.stop();
+      peakKiB = std::max(peakKiB, residentKiB());
+      rssProbe.stop();
+      QTimer::singleShot(options.afterMs, [&] {
+        largestKiB = std::max(largestKiB, peakKiB);
+        const lullet::Lullet* main = app.lullet().loaded();
+        std::printf("rest %zu: %.1f ms peak_kib %ld after_rss_kib %ld after_dirty_kib %ld %s\n",
+                    times.size(), times.back(), peakKiB, residentKiB(), privateDirtyKiB(),
+                    main ? qPrintable(main->ImageList->FileName()) : "");
+        std::fflush(stdout);
+        if (static_cast<int>(times.size()) < options.runs) {
+          nextRest();
+          return;
+        }
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("median_ms %.1f\nrss_kib %ld\n", sorted[sorted.size() / 2], peakKiB);
+        std::printf("median_ms %.1f\nrss_kib %ld\n", sorted[sorted.size() / 2], largestKiB);
         std::fflush(stdout);
         // The forms and the sound player need no orderly end for a measurement.
         ::_exit(0);
-      }
+      });
     });
   });
   qtApp.installEventFilter(&watch);
@@ -154,8 +202,14 @@ int main(int argc, char* argv[]) {
   nextRest = [&] {
     lullet::AppState& state = app.state();
     if (state.RestAfterMinutes < 1) {
-      std::fprintf(stderr, "lullet_rest_latency: the settings in %s were not loaded\n", argv[1]);
+      std::fprintf(stderr, "lullet_rest_latency: the settings in %s were not loaded\n",
+                   qPrintable(options.folder));
       ::_exit(1);
+    }
+    lullet::Lullet* main = app.lullet().loaded();
+    if (options.eachPicture && main && main->ImageList->ListCount() > 0) {
+      // The next picture of the folder, chosen as a click in the list chooses it.
+      main->ImageList->setListIndex(static_cast<int>(times.size()) % main->ImageList->ListCount());
     }
     // The last minute of work begins, as it does a minute before every rest; a second later
     // (time enough for what is done ahead of a rest), the tick that finds the last work second
@@ -163,16 +217,23 @@ int main(int argc, char* argv[]) {
     state.Resting = lullet::kFalse;
     state.WorkMinutes = static_cast<lullet::Int16>(state.RestAfterMinutes - 1);
     state.WorkSeconds = 0;
+    // The peak counts what is prepared ahead of the rest too.
+    peakKiB = 0;
+    rssProbe.start();
     app.errors().run([&app] { app.restTimer().Timer1_Timer(); });
     QTimer::singleShot(1000, [&] {
       app.state().WorkSeconds = 60;
       watch.arm();
-      rssProbe.start();
       clock.start();
       app.errors().run([&app] { app.restTimer().Timer1_Timer(); });
     });
   };
-  // Start-up settles first: the settings window shown, its first frames painted.
-  QTimer::singleShot(1500, nextRest);
+  // Start-up settles first: the settings window shown, its first frames painted, the heap
+  // trimmed; the memory then is what a rest is measured against.
+  QTimer::singleShot(options.trimMs + 1500, [&] {
+    std::printf("idle rss_kib %ld dirty_kib %ld\n", residentKiB(), privateDirtyKiB());
+    std::fflush(stdout);
+    nextRest();
+  });
   return QApplication::exec();
 }

@@ -3,7 +3,7 @@
 #
 # harness_start sets up, in a fresh temp folder ($HARNESS_DIR):
 #   - Xvfb on a free display between LULLET_TEST_DISPLAY_FIRST and LULLET_TEST_DISPLAY_LAST (default
-#     :90 to :189; 1280x1024x24, no TCP), exported as DISPLAY. Many desktops may start at once: a
+#     :90 to :189; 1280x1024x24 or HARNESS_SCREEN (WxH), no TCP), exported as DISPLAY. Many desktops may start at once: a
 #     display is ours once our server holds its socket (see _harness_x_listener). Servers that cases
 #     start with -displayfd count up from :0, below the range;
 #   - a session bus of our own with no service activation, exported as DBUS_SESSION_BUS_ADDRESS
@@ -202,7 +202,7 @@ _harness_start_x() {
     n=$((first + (offset + i) % span))
     _harness_display_taken "$n" && continue
     echo "--- trying :$n" >>"$log"
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >>"$log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${HARNESS_SCREEN:-1280x1024}x24" -nolisten tcp -noreset >>"$log" 2>&1 &
     pid=$!
     _harness_poll "$pid" 10000 _harness_x_up "$pid" "$n"
     rc=$?
