@@ -1,3 +1,4 @@
+#include "base/HeapTrimmer.h"
 #include "base/RandomSource.h"
 #include "desktop/DisplayCheck.h"
 #include "desktop/PlatformChoice.h"
@@ -38,6 +39,7 @@ lullet::StartChoice chooseStart(lullet::InstanceLock& lock, const lullet::Instan
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  lullet::MapLargeBlocks();
   // In a Wayland session the program runs on XWayland when that answers (ChooseQtPlatform says
   // why); otherwise the toolkit chooses as usual.
   bool platformChosen = false;

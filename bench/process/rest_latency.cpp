@@ -13,6 +13,7 @@
 //   one line per rest ("rest I: T ms peak_kib N after_rss_kib N after_dirty_kib N PICTURE", the
 //   peak the largest resident size seen from the tick a minute ahead until the rest ended), then
 //   "median_ms N" and "rss_kib N" (the largest peak).
+#include "base/HeapTrimmer.h"
 #include "base/RandomSource.h"
 #include "desktop/DisplayCheck.h"
 #include "mainwindow/MainWindow.h"
@@ -135,6 +136,7 @@ bool parseOptions(int argc, char* argv[], Options* options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  lullet::MapLargeBlocks();  // as the program does
   Options options;
   if (!parseOptions(argc, argv, &options)) {
     std::fprintf(stderr,

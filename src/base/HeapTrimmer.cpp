@@ -6,6 +6,12 @@
 
 namespace lullet {
 
+namespace {
+constexpr int kLargeBlockBytes = 128 * 1024;
+}
+
+void MapLargeBlocks() { mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes); }
+
 void ReturnFreeHeap() { malloc_trim(0); }
 
 HeapTrimmer::HeapTrimmer(int delayMs, std::function<void()> trim) : trim_(std::move(trim)) {
