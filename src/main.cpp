@@ -5,6 +5,7 @@
 #include "instance/InstanceChannel.h"
 #include "instance/InstanceKey.h"
 #include "instance/InstanceLock.h"
+#include "platform/AppIcon.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelpOpener.h"
 #include "sound/QtMediaCommands.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication qtApp(argc, argv);
+  lullet::InstallAppIcon();
   // Programs started from Lullet (the help's browser) choose their own platform.
   if (platformChosen) qunsetenv("QT_QPA_PLATFORM");
   QApplication::setApplicationName(QStringLiteral("Lullet"));

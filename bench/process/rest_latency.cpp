@@ -17,6 +17,7 @@
 #include "base/RandomSource.h"
 #include "desktop/DisplayCheck.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/AppIcon.h"
 #include "platform/FileListBox.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelpOpener.h"
@@ -149,6 +150,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   QApplication qtApp(argc, argv);
+  lullet::InstallAppIcon();
   QApplication::setQuitOnLastWindowClosed(false);
 
   lullet::QtDialogs dialogs;

@@ -1,7 +1,6 @@
 #include "mainwindow/AboutWindow.h"
 
 #include "base/ErrorReporter.h"
-#include "platform/AppIcon.h"
 #include "platform/WindowPlacement.h"
 
 #include <QFontDatabase>
@@ -132,7 +131,6 @@ QPixmap aboutPicture(const QSize& size, qreal devicePixelRatio) {
 About::About(Services services, const Units& units) : services_(std::move(services)) {
   setObjectName(QStringLiteral("About"));
   setWindowTitle(QStringLiteral("About RSI/OOS Lullet"));
-  setWindowIcon(appIcon());
   setFixedSize(units.pixelsX(6120), units.pixelsY(3840));
 
   Label1 = makeLabel(this, "Label1", units, QRect(120, 0, 5895, 255),

@@ -3,7 +3,6 @@
 #include "clock/SecondClock.h"
 #include "mainwindow/MainWindow.h"
 
-#include "platform/AppIcon.h"
 #include "platform/CaptionFit.h"
 #include "platform/FileListBox.h"
 #include "platform/ScrollBar.h"
@@ -130,7 +129,6 @@ void nameForScreenReaders(Lullet& form) {
 Lullet::Lullet(Services services, const Units& units) : services_(std::move(services)) {
   setObjectName(QStringLiteral("Lullet"));
   setWindowTitle(QStringLiteral("Lullet"));
-  setWindowIcon(appIcon());
   setFixedSize(units.pixelsX(6855), units.pixelsY(3870));
   buildControls(units);
   applyTabOrder();

@@ -1,5 +1,6 @@
 #include "platform/AppIcon.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -33,5 +34,7 @@ QIcon appIcon() {
   for (int size : {16, 22, 24, 32, 48, 64}) icon.addPixmap(drawIcon(size));
   return icon;
 }
+
+void InstallAppIcon() { QGuiApplication::setWindowIcon(appIcon()); }
 
 }  // namespace lullet

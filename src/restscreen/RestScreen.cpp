@@ -4,7 +4,6 @@
 #include "base/ErrorReporter.h"
 #include "base/RuntimeError.h"
 #include "picture/ScreenPixels.h"
-#include "platform/AppIcon.h"
 #include "platform/ImageControl.h"
 #include "restscreen/RestPictureChoice.h"
 #include "restscreen/RestScreenCovers.h"
@@ -47,7 +46,6 @@ Saver::Saver(Services services, const Units& units)
       overviewKeeper_(overview_, [this] { return RestScreenCloseRefused(services_.state); }) {
   setObjectName(QStringLiteral("Saver"));
   setWindowTitle(QStringLiteral("Time for a rest"));
-  setWindowIcon(appIcon());
   // A fixed dialog border with the close box only.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);

@@ -1,6 +1,5 @@
 #include "restscreen/RestScreenCover.h"
 
-#include "platform/AppIcon.h"
 #include "platform/ImageControl.h"
 #include "restscreen/RestScreenCovers.h"
 #include "restscreen/ScreenCover.h"
@@ -21,7 +20,6 @@ RestScreenCover::RestScreenCover(RestScreenCovers& covers, std::uintptr_t screen
       keeper_(*this, [this] { return covers_ && covers_->holding(); }) {
   setObjectName(QStringLiteral("RestScreenCover"));
   setWindowTitle(QStringLiteral("Time for a rest"));
-  setWindowIcon(appIcon());
   // The rest screen's frame: a fixed dialog border with the close box only.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);

@@ -3,6 +3,7 @@
 #include "base/ErrorReporter.h"
 #include "base/FormRegistry.h"
 #include "mainwindow/AboutWindow.h"
+#include "platform/AppIcon.h"
 #include "platform/FormSlot.h"
 #include "support/ScriptedDialogs.h"
 
@@ -29,6 +30,8 @@ class AboutTest : public QObject {
   static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
  private slots:
+  // As the program does at start.
+  void initTestCase() { InstallAppIcon(); }
   void init() {
     quits = 0;
     registry = std::make_unique<FormRegistry>([this] { ++quits; });
@@ -86,6 +89,8 @@ class AboutTest : public QObject {
     About& about = slot->get();
     QCOMPARE(about.windowTitle(), QStringLiteral("About RSI/OOS Lullet"));
     QCOMPARE(about.size(), QSize(408, 256));  // 6120 x 3840 twips at 96 dpi
+    // The program's icon, the one every window shares.
+    QCOMPARE(about.windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
     QVERIFY(!about.windowIcon().isNull());
     // A normal window: it gets a taskbar button.
     QCOMPARE(about.windowType(), Qt::Window);
