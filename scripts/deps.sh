@@ -5,9 +5,10 @@
 #   build  what building the program takes
 #   test   that plus Google Benchmark, the headless desktop (X, window manager with a tray, sound
 #          server, xdotool, wmctrl, ImageMagick, sox), headless Wayland compositors (weston,
-#          mutter with XWayland, KWin with XWayland and Breeze title bars, GNOME Shell with its
-#          AppIndicator tray and gjs for its notification service), clang-format and
-#          clang-tidy, shellcheck, and stress-ng to try the journeys on a loaded machine
+#          mutter with XWayland, KWin with XWayland and Breeze title bars, sway with wtype to
+#          type into it, GNOME Shell with its AppIndicator tray and gjs for its notification
+#          service), clang-format and clang-tidy, shellcheck, and stress-ng to try the journeys
+#          on a loaded machine
 #
 # dbus-x11 is deliberately never installed: with it, libdbus launches a session bus of its own
 # whenever DBUS_SESSION_BUS_ADDRESS is unset, and that bus outlives the test run.
@@ -15,13 +16,14 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev
   libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev libx11-dev libgl-dev qt6-multimedia-dev
-  qt6-svg-dev fonts-liberation fonts-dancingscript)
+  qt6-svg-dev fonts-liberation fonts-dancingscript libwayland-dev wayland-protocols
+  plasma-wayland-protocols)
 test_packages=("${build_packages[@]}" libbenchmark-dev xvfb x11-utils x11-xserver-utils xdotool
   imagemagick x11-apps fluxbox dbus pulseaudio pulseaudio-utils sox clang-format clang-tidy
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good clang libclang-rt-14-dev llvm-14
   desktop-file-utils appstream xfce4-panel xfconf tesseract-ocr trayer openbox weston qt6-wayland
   mutter xwayland shellcheck libglib2.0-bin at-spi2-core python3-pyatspi python3-gi
-  kwin-wayland kwin-style-breeze
+  kwin-wayland kwin-style-breeze sway wtype
   stress-ng wmctrl gnome-shell gnome-shell-extension-appindicator gjs)
 
 case ${1:-} in
