@@ -1,34 +1,55 @@
 #include "away/SessionIdleSource.h"
 
+#include "away/WaylandIdleSource.h"
 #include "away/X11IdleSource.h"
+
+#include <QStringList>
 
 namespace lullet {
 
 SessionFacts SessionFacts::fromEnvironment() {
-  return SessionFacts{qEnvironmentVariable("XDG_SESSION_TYPE"),
-                      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
-                      !qEnvironmentVariableIsEmpty("DISPLAY")};
+  return SessionFacts{
+      qEnvironmentVariable("XDG_SESSION_TYPE"), !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
+      !qEnvironmentVariableIsEmpty("DISPLAY"), qEnvironmentVariable("XDG_CURRENT_DESKTOP")};
 }
 
 IdleSourceKind idleSourceFor(const SessionFacts& session) {
-  if (session.sessionType == QStringLiteral("wayland")) return IdleSourceKind::None;
-  // A session that does not say (started by hand, or over ssh) is told by its displays.
-  const bool x11Session = session.sessionType == QStringLiteral("x11") || !session.waylandDisplay;
-  return x11Session && session.x11Display ? IdleSourceKind::X11 : IdleSourceKind::None;
+  // A session that does not say, or says "tty" (started by hand, from a console, over ssh), is
+  // told by its displays.
+  const bool waylandSession =
+      session.sessionType == QStringLiteral("wayland") ||
+      (session.sessionType != QStringLiteral("x11") && session.waylandDisplay);
+  if (waylandSession) {
+    // GNOME's compositor offers no Wayland idle protocol.
+    const bool gnome = session.desktop.split(u':').contains(QStringLiteral("GNOME"));
+    return gnome ? IdleSourceKind::None : IdleSourceKind::Wayland;
+  }
+  return session.x11Display ? IdleSourceKind::X11 : IdleSourceKind::None;
 }
 
-IdleSources IdleSources::ofSession() {
-  return IdleSources{
-      [] { return idleSourceFor(SessionFacts::fromEnvironment()) != IdleSourceKind::None; },
-      []() -> std::unique_ptr<IdleSource> {
-        switch (idleSourceFor(SessionFacts::fromEnvironment())) {
-          case IdleSourceKind::X11:
-            return std::make_unique<X11IdleSource>();
-          case IdleSourceKind::None:
-            break;
-        }
-        return nullptr;
-      }};
+namespace {
+
+bool sessionOffersIdle() {
+  const IdleSourceKind kind = idleSourceFor(SessionFacts::fromEnvironment());
+  // Not every compositor offers an idle protocol (weston has none): its own registry says.
+  if (kind == IdleSourceKind::Wayland) return WaylandIdleSource::offeredBy();
+  return kind != IdleSourceKind::None;
 }
+
+std::unique_ptr<IdleSource> openSessionSource() {
+  switch (idleSourceFor(SessionFacts::fromEnvironment())) {
+    case IdleSourceKind::X11:
+      return std::make_unique<X11IdleSource>();
+    case IdleSourceKind::Wayland:
+      return std::make_unique<WaylandIdleSource>();
+    case IdleSourceKind::None:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+IdleSources IdleSources::ofSession() { return IdleSources{&sessionOffersIdle, &openSessionSource}; }
 
 }  // namespace lullet

@@ -6,6 +6,8 @@
 
 using namespace lullet;
 
+Q_DECLARE_METATYPE(lullet::IdleSourceKind)
+
 class SessionIdleSourceTest : public QObject {
   Q_OBJECT
 
@@ -14,31 +16,45 @@ class SessionIdleSourceTest : public QObject {
     QTest::addColumn<QString>("sessionType");
     QTest::addColumn<bool>("wayland");
     QTest::addColumn<bool>("x11");
-    QTest::addColumn<bool>("expectX11");
-    QTest::newRow("X11 session") << "x11" << false << true << true;
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<IdleSourceKind>("expected");
+    QTest::newRow("X11 session") << "x11" << false << true << "" << IdleSourceKind::X11;
     // XWayland sees only its own clients' input.
-    QTest::newRow("Wayland session with XWayland") << "wayland" << true << true << false;
-    QTest::newRow("Wayland session, no Wayland display set") << "wayland" << false << true << false;
-    QTest::newRow("X11 session with a stray Wayland display") << "x11" << true << true << true;
-    QTest::newRow("untold, X display only") << "" << false << true << true;
-    QTest::newRow("untold, Wayland and X displays") << "" << true << true << false;
-    QTest::newRow("tty, X display") << "tty" << false << true << true;
-    QTest::newRow("X11 session without a display") << "x11" << false << false << false;
-    QTest::newRow("nothing") << "" << false << false << false;
+    QTest::newRow("Wayland session with XWayland")
+        << "wayland" << true << true << "" << IdleSourceKind::Wayland;
+    QTest::newRow("KDE on Wayland")
+        << "wayland" << true << true << "KDE" << IdleSourceKind::Wayland;
+    QTest::newRow("Wayland session, no Wayland display set")
+        << "wayland" << false << true << "" << IdleSourceKind::Wayland;
+    // Mutter offers no Wayland idle protocol.
+    QTest::newRow("GNOME on Wayland")
+        << "wayland" << true << true << "ubuntu:GNOME" << IdleSourceKind::None;
+    QTest::newRow("X11 session with a stray Wayland display")
+        << "x11" << true << true << "" << IdleSourceKind::X11;
+    QTest::newRow("untold, X display only") << "" << false << true << "" << IdleSourceKind::X11;
+    QTest::newRow("untold, Wayland and X displays")
+        << "" << true << true << "" << IdleSourceKind::Wayland;
+    QTest::newRow("tty, X display") << "tty" << false << true << "" << IdleSourceKind::X11;
+    // sway started from a console login.
+    QTest::newRow("tty, Wayland display")
+        << "tty" << true << false << "sway" << IdleSourceKind::Wayland;
+    QTest::newRow("X11 session without a display")
+        << "x11" << false << false << "" << IdleSourceKind::None;
+    QTest::newRow("nothing") << "" << false << false << "" << IdleSourceKind::None;
   }
   void chosenBySession() {
     QFETCH(QString, sessionType);
     QFETCH(bool, wayland);
     QFETCH(bool, x11);
-    QFETCH(bool, expectX11);
-    QCOMPARE(idleSourceFor(SessionFacts{sessionType, wayland, x11}),
-             expectX11 ? IdleSourceKind::X11 : IdleSourceKind::None);
+    QFETCH(QString, desktop);
+    QFETCH(IdleSourceKind, expected);
+    QCOMPARE(idleSourceFor(SessionFacts{sessionType, wayland, x11, desktop}), expected);
   }
 
   void theSessionsSourcesFollowTheEnvironment() {
-    qputenv("XDG_SESSION_TYPE", "wayland");
-    qputenv("WAYLAND_DISPLAY", "wayland-0");
-    qputenv("DISPLAY", ":0");
+    qputenv("XDG_SESSION_TYPE", "tty");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
     const IdleSources sources = IdleSources::ofSession();
     QVERIFY(!sources.offered());
     QVERIFY(!sources.open());
@@ -46,7 +62,16 @@ class SessionIdleSourceTest : public QObject {
     // A display that no server answers: offered by the session, but the source can't answer.
     qputenv("DISPLAY", "unix:/nonexistent/lullet-no-x-server");
     QVERIFY(sources.offered());
-    const std::unique_ptr<IdleSource> source = sources.open();
+    std::unique_ptr<IdleSource> source = sources.open();
+    QVERIFY(source);
+    QVERIFY(!source->available());
+    QVERIFY(!source->idleMs());
+    // A Wayland session whose compositor does not answer: not offered, and the source opened
+    // anyway can't answer.
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    qputenv("WAYLAND_DISPLAY", "lullet-no-compositor");
+    QVERIFY(!sources.offered());
+    source = sources.open();
     QVERIFY(source);
     QVERIFY(!source->available());
     QVERIFY(!source->idleMs());
