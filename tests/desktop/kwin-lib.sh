@@ -10,13 +10,19 @@
 # Debian's /usr/bin/kwin_wayland carries a file capability (cap_sys_resource) that these machines
 # cannot grant, so that it fails to start ("Operation not permitted"); a plain copy of it runs.
 # Breeze draws the title bars, as in Plasma; but there is no Plasma shell: no panel, no tray, no
-# notifications. KWin takes no input here; a case drives Lullet by its clock and reads what it
-# shows from X (xprop, xwininfo, xdotool on XWayland), from KWin's screenshots and its own view of
-# its windows, and, for a native Wayland client, from the client's protocol log (WAYLAND_DEBUG=1).
+# notifications. KWin has no input devices here; a case drives Lullet by its clock and reads what
+# it shows from X (xprop, xwininfo, xdotool on XWayland), from KWin's screenshots and its own view
+# of its windows, and, for a native Wayland client, from the client's protocol log
+# (WAYLAND_DEBUG=1). Input that KWin takes as the user's comes only through its fake input
+# protocol (org_kde_kwin_fake_input), which it offers to programs that it trusts by their desktop
+# files, or to all when started with --fake-input here; kwin-fake-input.c, built when first used,
+# sends it.
 #
-#   kwin_start             start KWin on a Wayland socket and a runtime folder (0700) of its own;
-#                          exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and DISPLAY of its XWayland,
-#                          once that answers and KWin manages its windows
+#   kwin_start [--fake-input]  start KWin on a Wayland socket and a runtime folder (0700) of its
+#                          own; exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and DISPLAY of its
+#                          XWayland, once that answers and KWin manages its windows
+#   kwin_fake_input key|move  press and let go of Shift, or move the pointer a pixel and back:
+#                          input to KWin's seat as from a keyboard or mouse (needs --fake-input)
 #   kwin_stop              end KWin (and XWayland with it) and whatever else it left in the
 #                          namespace, drop its folder
 #   kwin_screenshot FILE   PNG of both outputs as KWin composes them (org.kde.KWin.ScreenShot2)
@@ -47,6 +53,8 @@ kwin_start() {
   own_runtime "$KWIN_DIR" || return 1
   mkdir -p "$KWIN_DIR/home" || return 1
   cp /usr/bin/kwin_wayland "$KWIN_DIR/kwin_wayland" || return 1
+  local trust=()
+  [[ ${1:-} == --fake-input ]] && trust=(KWIN_WAYLAND_NO_PERMISSION_CHECKS=1)
   export WAYLAND_DISPLAY=lullet-kwin
   KWIN_LOG=${ARTIFACTS:-$KWIN_DIR}/kwin.log
   # Its settings in a home of its own. The screenshot interface answers only programs that a
@@ -56,7 +64,7 @@ kwin_start() {
   env -u DISPLAY -u QT_QPA_PLATFORM HOME="$KWIN_DIR/home" \
     XDG_CONFIG_HOME="$KWIN_DIR/home/.config" XDG_DATA_HOME="$KWIN_DIR/home/.local/share" \
     XDG_CACHE_HOME="$KWIN_DIR/home/.cache" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
-    QT_LOGGING_RULES=kwin_scripting.debug=true \
+    QT_LOGGING_RULES=kwin_scripting.debug=true "${trust[@]}" \
     "$KWIN_DIR/kwin_wayland" --virtual --width "$KWIN_WIDTH" --height "$KWIN_HEIGHT" \
     --output-count 2 --xwayland --socket "$WAYLAND_DISPLAY" --no-lockscreen \
     --no-global-shortcuts --no-kactivities >"$KWIN_LOG" 2>&1 &
@@ -90,6 +98,21 @@ kwin_stop() {
   compositor_sweep
   [[ -n ${KWIN_DIR:-} ]] && rm -rf -- "$KWIN_DIR"
   KWIN_DIR=
+}
+
+kwin_fake_input() {  # key|move
+  local tool=$KWIN_DIR/kwin-fake-input xml=/usr/share/plasma-wayland-protocols/fake-input.xml
+  if [[ ! -x $tool ]] && ! {
+    wayland-scanner client-header "$xml" "$KWIN_DIR/fake-input-client-protocol.h" &&
+      wayland-scanner private-code "$xml" "$KWIN_DIR/fake-input-protocol.c" &&
+      cc -I"$KWIN_DIR" "$(dirname -- "${BASH_SOURCE[0]}")/kwin-fake-input.c" \
+        "$KWIN_DIR/fake-input-protocol.c" -o "$tool" -lwayland-client
+  } >"$KWIN_DIR/fake-input-build.log" 2>&1; then
+    cat "$KWIN_DIR/fake-input-build.log" >&2
+    _kwin_fail "could not build kwin-fake-input (needs libwayland-dev and plasma-wayland-protocols)"
+    return 1
+  fi
+  "$tool" "$1"
 }
 
 kwin_screenshot() {  # FILE
