@@ -1,5 +1,6 @@
 #include "away/SessionIdleSource.h"
 
+#include "away/LockedIdleSource.h"
 #include "away/WaylandIdleSource.h"
 #include "away/X11IdleSource.h"
 
@@ -50,6 +51,9 @@ std::unique_ptr<IdleSource> openSessionSource() {
 
 }  // namespace
 
-IdleSources IdleSources::ofSession() { return IdleSources{&sessionOffersIdle, &openSessionSource}; }
+IdleSources IdleSources::ofSession() {
+  // Whichever source counts the input, a locked screen counts as time away too.
+  return withLockedScreen(IdleSources{&sessionOffersIdle, &openSessionSource});
+}
 
 }  // namespace lullet
