@@ -133,6 +133,7 @@ void Application::setCountTimeAway(bool count) {
   if (!count) {
     // Off means no source at all; turned on again, it is opened afresh.
     idleSource_.reset();
+    sleepWatch_.reset();
     idleSourceTried_ = false;
   }
 }
@@ -154,6 +155,7 @@ IdleSource* Application::openedIdleSource() {
   if (!idleSourceTried_) {
     idleSourceTried_ = true;
     if (idleSources_.open) idleSource_ = idleSources_.open();
+    if (sleepWatches_) sleepWatch_ = sleepWatches_();
   }
   return idleSource_.get();
 }
@@ -161,14 +163,17 @@ IdleSource* Application::openedIdleSource() {
 void Application::countTimeAway() {
   const bool enabled = choices_.countTimeAway();
   std::optional<qint64> idleMs;
+  qint64 sleptMs = 0;
   if (enabled) {
     IdleSource* source = openedIdleSource();
     if (source && source->available()) idleMs = source->idleMs();
+    if (sleepWatch_) sleptMs = sleepWatch_->takeSleptMs();
   }
-  // The source counts real milliseconds, the rest times seconds of the clock.
+  // The sources count real milliseconds, the rest times seconds of the clock.
   if (idleMs) *idleMs = *idleMs * 1000 / secondClockMs();
+  sleptMs = sleptMs * 1000 / secondClockMs();
   const AwayRule::Step step = awayRule_.next(AwayRule::Tick{
-      enabled, state_.Resting == kTrue, state_.RestForMinutes * 60, idleMs, /*sleptMs=*/0});
+      enabled, state_.Resting == kTrue, state_.RestForMinutes * 60, idleMs, sleptMs});
   switch (step.action) {
     case AwayRule::Action::RestartWork:
       restTimer_.restartWork();
@@ -227,6 +232,9 @@ void Application::setTrayTip(const QString& tip) {
 
 void Application::tick() {
   errors_.run([this] {
+    // Ticks that come while the machine goes to sleep count nothing: the sleep is counted on
+    // waking, by the time it lasted.
+    if (choices_.countTimeAway() && sleepWatch_ && sleepWatch_->holding()) return;
     // First, so that an absence that has lasted a rest's length spares the user the rest that
     // this very tick would start.
     countTimeAway();

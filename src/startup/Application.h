@@ -1,6 +1,7 @@
 #pragma once
 
 #include "away/AwayRule.h"
+#include "away/LogindSleepWatch.h"
 #include "away/SessionIdleSource.h"
 #include "base/ErrorReporter.h"
 #include "base/FormRegistry.h"
@@ -98,6 +99,12 @@ class Application {
   void setIdleSources(IdleSources sources) { idleSources_ = std::move(sources); }
   // The idle source in use: opened once time away counts, closed when it no longer does.
   const IdleSource* idleSource() const { return idleSource_.get(); }
+  // How the machine's sleep is learnt: logind's unless told otherwise before the first tick.
+  // Opened and closed with the idle source.
+  void setSleepWatches(std::function<std::unique_ptr<SleepWatch>()> open) {
+    sleepWatches_ = std::move(open);
+  }
+  const SleepWatch* sleepWatch() const { return sleepWatch_.get(); }
 
  private:
   void loadSettingsIntoControls();
@@ -167,6 +174,8 @@ class Application {
   IdleSources idleSources_ = IdleSources::ofSession();
   std::unique_ptr<IdleSource> idleSource_;
   bool idleSourceTried_ = false;  // opened, or found missing, since time away counts
+  std::function<std::unique_ptr<SleepWatch>()> sleepWatches_ = openLogindSleepWatch;
+  std::unique_ptr<SleepWatch> sleepWatch_;
   AwayRule awayRule_;
   DesktopNotice restNotice_;
   bool trayMessageShown_ = false;  // the warning went to the tray icon's own balloon

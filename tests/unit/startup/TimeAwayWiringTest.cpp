@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <utility>
+
 using namespace lullet;
 
 namespace {
@@ -17,6 +19,10 @@ struct Desktop {
   std::optional<qint64> idleMs = 0;
   int opened = 0;
   int open = 0;  // sources alive
+  // The machine's sleep: going to sleep, and the time asleep not yet taken.
+  bool goingToSleep = false;
+  qint64 sleptMs = 0;
+  int sleepWatches = 0;  // alive
 };
 
 class FakeIdleSource : public IdleSource {
@@ -28,6 +34,17 @@ class FakeIdleSource : public IdleSource {
   ~FakeIdleSource() override { --desktop_.open; }
   bool available() const override { return desktop_.available; }
   std::optional<qint64> idleMs() override { return desktop_.idleMs; }
+
+ private:
+  Desktop& desktop_;
+};
+
+class FakeSleepWatch : public SleepWatch {
+ public:
+  explicit FakeSleepWatch(Desktop& desktop) : desktop_(desktop) { ++desktop_.sleepWatches; }
+  ~FakeSleepWatch() override { --desktop_.sleepWatches; }
+  bool holding() const override { return desktop_.goingToSleep; }
+  qint64 takeSleptMs() override { return std::exchange(desktop_.sleptMs, 0); }
 
  private:
   Desktop& desktop_;
@@ -52,6 +69,8 @@ class TimeAwayWiringTest : public QObject, protected test::ApplicationFixture {
     app->setIdleSources(
         IdleSources{[this] { return offered; },
                     [this] { return std::unique_ptr<IdleSource>(new FakeIdleSource(desktop)); }});
+    app->setSleepWatches(
+        [this] { return std::unique_ptr<SleepWatch>(new FakeSleepWatch(desktop)); });
     app->Main();
     QVERIFY(app->lullet().isLoaded());
   }
@@ -74,6 +93,15 @@ class TimeAwayWiringTest : public QObject, protected test::ApplicationFixture {
       emit main().Timer1_Timer();
     }
   }
+  // The machine asleep for `sleptMs`, with `heldTicks` ticks still coming as it goes to sleep,
+  // and the first tick on waking.
+  void sleep(qint64 sleptMs, int heldTicks = 3) {
+    desktop.goingToSleep = true;
+    busyFor(heldTicks);
+    desktop.goingToSleep = false;
+    desktop.sleptMs = sleptMs;
+    busyFor(1);
+  }
 
  private slots:
   void init() {
@@ -95,6 +123,7 @@ class TimeAwayWiringTest : public QObject, protected test::ApplicationFixture {
     QCOMPARE(app->state().Resting, kTrue);
     QVERIFY(app->saver().isLoaded());
     QCOMPARE(desktop.opened, 0);
+    QCOMPARE(desktop.sleepWatches, 0);
   }
 
   void awayARestsLengthCountsAsTheRest() {
@@ -146,6 +175,74 @@ class TimeAwayWiringTest : public QObject, protected test::ApplicationFixture {
     QVERIFY(!app->saver().isLoaded());
   }
 
+  // Ticks between going to sleep and being back count nothing: the sleep is counted once, by the
+  // time it lasted.
+  void heldTicksCountNothing() {
+    startWorking();
+    choose();
+    busyFor(30);
+    QVERIFY(app->sleepWatch());
+    desktop.goingToSleep = true;
+    busyFor(200);
+    QCOMPARE(main().Caption(), QStringLiteral("Take a break in 1:30 Minutes"));
+    QCOMPARE(app->state().Resting, kFalse);
+    desktop.goingToSleep = false;
+    busyFor(1);
+    QCOMPARE(main().Caption(), QStringLiteral("Take a break in 1:29 Minutes"));
+  }
+
+  // Asleep during work: a rest's length of it puts the work clock back, less changes nothing.
+  void asleepDuringWork_data() {
+    QTest::addColumn<qint64>("sleptMs");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("a rest's length") << qint64{60000} << "Take a break in 1:59 Minutes";
+    QTest::newRow("a night") << qint64{8 * 3600 * 1000} << "Take a break in 1:59 Minutes";
+    QTest::newRow("less") << qint64{59000} << "Take a break in 1:29 Minutes";
+  }
+  void asleepDuringWork() {
+    QFETCH(qint64, sleptMs);
+    QFETCH(QString, caption);
+    startWorking();
+    choose();
+    busyFor(30);
+    sleep(sleptMs);
+    QCOMPARE(main().Caption(), caption);
+    QVERIFY(!app->saver().isLoaded());
+  }
+
+  // Asleep during a rest: its seconds count toward the rest, protected or not; a rest that should
+  // have ended while asleep ends on waking, a shorter sleep leaves the rest its remaining time.
+  void asleepDuringRest_data() {
+    QTest::addColumn<QString>("protectedMode");
+    QTest::addColumn<qint64>("sleptMs");
+    QTest::addColumn<int>("ticksLeft");  // of the rest after waking
+    QTest::newRow("past its end") << "False" << qint64{3600 * 1000} << 0;
+    QTest::newRow("past its end, protected") << "True" << qint64{3600 * 1000} << 0;
+    QTest::newRow("to its end") << "False" << qint64{50000} << 0;
+    QTest::newRow("short") << "False" << qint64{20000} << 30;
+    QTest::newRow("short, protected") << "True" << qint64{20000} << 30;
+  }
+  void asleepDuringRest() {
+    QFETCH(QString, protectedMode);
+    QFETCH(qint64, sleptMs);
+    QFETCH(int, ticksLeft);
+    startWorking(protectedMode);
+    choose();
+    busyFor(121);
+    QCOMPARE(app->state().Resting, kTrue);
+    busyFor(10);
+    sleep(sleptMs);
+    if (ticksLeft > 0) {
+      QCOMPARE(app->state().Resting, kTrue);
+      busyFor(ticksLeft - 1);
+      QCOMPARE(app->state().Resting, kTrue);
+      QVERIFY(app->saver().isLoaded());
+      busyFor(1);
+    }
+    QCOMPARE(app->state().Resting, kFalse);
+    QVERIFY(!app->saver().isLoaded());
+  }
+
   void rememberedWithTheWarning() {
     startWorking();
     choose();
@@ -158,6 +255,7 @@ class TimeAwayWiringTest : public QObject, protected test::ApplicationFixture {
     choose();
     QVERIFY(!item().checked);
     QCOMPARE(desktop.open, 0);
+    QCOMPARE(desktop.sleepWatches, 0);
     QVERIFY(!app->idleSource());
     awayFor(121);
     QCOMPARE(desktop.open, 0);
