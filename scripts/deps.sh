@@ -22,7 +22,7 @@ test_packages=("${build_packages[@]}" libbenchmark-dev xvfb x11-utils x11-xserve
   imagemagick x11-apps fluxbox dbus pulseaudio pulseaudio-utils sox clang-format clang-tidy
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good clang libclang-rt-14-dev llvm-14
   desktop-file-utils appstream xfce4-panel xfconf tesseract-ocr trayer openbox weston qt6-wayland
-  mutter xwayland shellcheck libglib2.0-bin at-spi2-core python3-pyatspi python3-gi
+  mutter xwayland shellcheck libglib2.0-bin at-spi2-core python3-pyatspi python3-gi python3-dbus
   kwin-wayland kwin-style-breeze sway wtype
   stress-ng wmctrl gnome-shell gnome-shell-extension-appindicator gjs)
 
