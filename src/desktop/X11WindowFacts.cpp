@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace lullet {
 
@@ -19,11 +22,19 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-std::uint32_t internAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists) {
-  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(
-      connection, onlyIfExists ? 1 : 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t* connection, const char* name,
+                                 bool onlyIfExists) {
+  return xcb_intern_atom(connection, onlyIfExists ? 1 : 0,
+                         static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+std::uint32_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
   Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
   return reply ? reply->atom : 0;
+}
+
+std::uint32_t internAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists) {
+  return atomOf(connection, askAtom(connection, name, onlyIfExists));
 }
 
 // A window's outline in root coordinates, empty when it is not viewable or gone.
@@ -67,13 +78,23 @@ X11WindowFacts::X11WindowFacts() {
     return;
   }
   root_ = screen->root;
-  stackingAtom_ = internAtom(connection_, "_NET_CLIENT_LIST_STACKING", false);
-  activeAtom_ = internAtom(connection_, "_NET_ACTIVE_WINDOW", false);
-  stateAtom_ = internAtom(connection_, "_NET_WM_STATE", false);
-  fullScreenAtom_ = internAtom(connection_, "_NET_WM_STATE_FULLSCREEN", false);
-  aboveAtom_ = internAtom(connection_, "_NET_WM_STATE_ABOVE", false);
-  belowAtom_ = internAtom(connection_, "_NET_WM_STATE_BELOW", false);
-  wmCheckAtom_ = internAtom(connection_, "_NET_SUPPORTING_WM_CHECK", false);
+  // All asked at once, then all answers read: one wait for the server instead of one each. A
+  // rest makes these facts for every window it shows, just before its first frame.
+  const std::pair<std::uint32_t*, const char*> atoms[] = {
+      {&stackingAtom_, "_NET_CLIENT_LIST_STACKING"},
+      {&activeAtom_, "_NET_ACTIVE_WINDOW"},
+      {&stateAtom_, "_NET_WM_STATE"},
+      {&fullScreenAtom_, "_NET_WM_STATE_FULLSCREEN"},
+      {&aboveAtom_, "_NET_WM_STATE_ABOVE"},
+      {&belowAtom_, "_NET_WM_STATE_BELOW"},
+      {&wmCheckAtom_, "_NET_SUPPORTING_WM_CHECK"},
+  };
+  std::vector<xcb_intern_atom_cookie_t> cookies;
+  cookies.reserve(std::size(atoms));
+  for (const auto& [atom, name] : atoms) cookies.push_back(askAtom(connection_, name, false));
+  for (std::size_t i = 0; i < std::size(atoms); ++i) {
+    *atoms[i].first = atomOf(connection_, cookies[i]);
+  }
 }
 
 void X11WindowFacts::listenToStacking() {
