@@ -1,5 +1,6 @@
 #include "away/SessionIdleSource.h"
 
+#include "away/GnomeIdleSource.h"
 #include "away/LockedIdleSource.h"
 #include "away/WaylandIdleSource.h"
 #include "away/X11IdleSource.h"
@@ -14,17 +15,22 @@ SessionFacts SessionFacts::fromEnvironment() {
       !qEnvironmentVariableIsEmpty("DISPLAY"), qEnvironmentVariable("XDG_CURRENT_DESKTOP")};
 }
 
+namespace {
+
+bool isGnome(const SessionFacts& session) {
+  return session.desktop.split(QLatin1Char(':')).contains(QStringLiteral("GNOME"));
+}
+
+}  // namespace
+
 IdleSourceKind idleSourceFor(const SessionFacts& session) {
+  if (isGnome(session)) return IdleSourceKind::Mutter;
   // A session that does not say, or says "tty" (started by hand, from a console, over ssh), is
   // told by its displays.
   const bool waylandSession =
       session.sessionType == QStringLiteral("wayland") ||
       (session.sessionType != QStringLiteral("x11") && session.waylandDisplay);
-  if (waylandSession) {
-    // GNOME's compositor offers no Wayland idle protocol.
-    const bool gnome = session.desktop.split(u':').contains(QStringLiteral("GNOME"));
-    return gnome ? IdleSourceKind::None : IdleSourceKind::Wayland;
-  }
+  if (waylandSession) return IdleSourceKind::Wayland;
   return session.x11Display ? IdleSourceKind::X11 : IdleSourceKind::None;
 }
 
@@ -43,6 +49,8 @@ std::unique_ptr<IdleSource> openSessionSource() {
       return std::make_unique<X11IdleSource>();
     case IdleSourceKind::Wayland:
       return std::make_unique<WaylandIdleSource>();
+    case IdleSourceKind::Mutter:
+      return std::make_unique<GnomeIdleSource>();
     case IdleSourceKind::None:
       break;
   }

@@ -14,15 +14,16 @@ struct SessionFacts {
   QString sessionType;          // XDG_SESSION_TYPE: "x11", "wayland", "tty", or empty
   bool waylandDisplay = false;  // WAYLAND_DISPLAY is set
   bool x11Display = false;      // DISPLAY is set
-  QString desktop;              // XDG_CURRENT_DESKTOP: "KDE", "sway", "ubuntu:GNOME", or empty
+  QString desktop;              // XDG_CURRENT_DESKTOP: names joined by ":", as "ubuntu:GNOME"
 
   static SessionFacts fromEnvironment();
 };
 
-enum class IdleSourceKind { None, X11, Wayland };
+enum class IdleSourceKind { None, X11, Wayland, Mutter };
 
 // Chosen by the session, not by the platform Qt runs on: in a Wayland session an X server is
 // XWayland, which sees only the input that goes to X clients, so its idle count would be wrong.
+// GNOME's compositor counts all input itself, on X11 as on Wayland.
 IdleSourceKind idleSourceFor(const SessionFacts& session);
 
 // How the program reaches the idle source of its session: whether there is one, asked without

@@ -1,4 +1,5 @@
 // Which idle source speaks for a session, and the X server's source where no server answers.
+#include "away/GnomeIdleSource.h"
 #include "away/SessionIdleSource.h"
 #include "away/X11IdleSource.h"
 
@@ -28,7 +29,7 @@ class SessionIdleSourceTest : public QObject {
         << "wayland" << false << true << "" << IdleSourceKind::Wayland;
     // Mutter offers no Wayland idle protocol.
     QTest::newRow("GNOME on Wayland")
-        << "wayland" << true << true << "ubuntu:GNOME" << IdleSourceKind::None;
+        << "wayland" << true << true << "ubuntu:GNOME" << IdleSourceKind::Mutter;
     QTest::newRow("X11 session with a stray Wayland display")
         << "x11" << true << true << "" << IdleSourceKind::X11;
     QTest::newRow("untold, X display only") << "" << false << true << "" << IdleSourceKind::X11;
@@ -51,7 +52,46 @@ class SessionIdleSourceTest : public QObject {
     QCOMPARE(idleSourceFor(SessionFacts{sessionType, wayland, x11, desktop}), expected);
   }
 
+  // GNOME's compositor counts everyone's input, where XWayland sees only X clients'.
+  void chosenByDesktop_data() {
+    QTest::addColumn<QString>("desktops");
+    QTest::addColumn<QString>("sessionType");
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<bool>("x11");
+    QTest::addColumn<IdleSourceKind>("expected");
+    QTest::newRow("GNOME on Wayland") << "GNOME"
+                                      << "wayland" << true << true << IdleSourceKind::Mutter;
+    QTest::newRow("GNOME on X11") << "GNOME"
+                                  << "x11" << false << true << IdleSourceKind::Mutter;
+    QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME"
+                                    << "wayland" << true << true << IdleSourceKind::Mutter;
+    QTest::newRow("GNOME Classic") << "GNOME-Classic:GNOME"
+                                   << "x11" << false << true << IdleSourceKind::Mutter;
+    QTest::newRow("GNOME, session untold") << "GNOME"
+                                           << "" << true << false << IdleSourceKind::Mutter;
+    QTest::newRow("KDE on X11 stays X11") << "KDE"
+                                          << "x11" << false << true << IdleSourceKind::X11;
+    QTest::newRow("KDE on Wayland") << "KDE"
+                                    << "wayland" << true << true << IdleSourceKind::Wayland;
+    QTest::newRow("a name that only begins with GNOME")
+        << "GNOME-Flashback"
+        << "x11" << false << true << IdleSourceKind::X11;
+    QTest::newRow("names are told exactly") << "gnome"
+                                            << "x11" << false << true << IdleSourceKind::X11;
+    QTest::newRow("XFCE on X11") << "XFCE"
+                                 << "x11" << false << true << IdleSourceKind::X11;
+  }
+  void chosenByDesktop() {
+    QFETCH(QString, desktops);
+    QFETCH(QString, sessionType);
+    QFETCH(bool, wayland);
+    QFETCH(bool, x11);
+    QFETCH(IdleSourceKind, expected);
+    QCOMPARE(idleSourceFor(SessionFacts{sessionType, wayland, x11, desktops}), expected);
+  }
+
   void theSessionsSourcesFollowTheEnvironment() {
+    qunsetenv("XDG_CURRENT_DESKTOP");
     qputenv("XDG_SESSION_TYPE", "tty");
     qunsetenv("WAYLAND_DISPLAY");
     qunsetenv("DISPLAY");
@@ -73,6 +113,19 @@ class SessionIdleSourceTest : public QObject {
     QVERIFY(!sources.offered());
     source = sources.open();
     QVERIFY(source);
+    QVERIFY(!source->available());
+    QVERIFY(!source->idleMs());
+  }
+
+  void aGnomeSessionsSourceIsMutters() {
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    // No session bus: offered all the same, and the source opened answers nothing.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lullet-no-bus");
+    const IdleSources sources = IdleSources::ofSession();
+    QVERIFY(sources.offered());
+    const std::unique_ptr<IdleSource> source = sources.open();
+    QVERIFY(dynamic_cast<GnomeIdleSource*>(source.get()));
     QVERIFY(!source->available());
     QVERIFY(!source->idleMs());
   }
