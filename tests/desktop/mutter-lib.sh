@@ -12,6 +12,9 @@
 #                      exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY, and DISPLAY and XAUTHORITY of
 #                      its XWayland, once that answers
 #   mutter_stop        end mutter (and XWayland with it), drop the runtime folder
+#   mutter_idletime    mutter's idle count, in milliseconds (its IdleMonitor on the session bus,
+#                      which it counts without input devices)
+#   mutter_reset_idletime  set that count back to zero, as input would
 
 # shellcheck source=tests/desktop/compositor-lib.sh
 source "$(dirname -- "${BASH_SOURCE[0]}")/compositor-lib.sh"
@@ -31,8 +34,9 @@ mutter_start() {
   own_runtime "$MUTTER_DIR" || return 1
   export WAYLAND_DISPLAY=lullet-mutter
   local log=${ARTIFACTS:-$MUTTER_DIR}/mutter.log
-  # Not a GNOME session: no session manager to tell, no GNOME Shell.
-  mutter --wayland --headless --wayland-display="$WAYLAND_DISPLAY" \
+  # Not a GNOME session: no session manager to tell, no GNOME Shell. Headless mutter gets no
+  # input; its debug switch lets a case reset the idle count instead.
+  MUTTER_DEBUG_RESET_IDLETIME=1 mutter --wayland --headless --wayland-display="$WAYLAND_DISPLAY" \
     --virtual-monitor 1920x1080 --virtual-monitor 1280x1024 >"$log" 2>&1 &
   MUTTER_PID=$!
   MUTTER_LOG=$log
@@ -55,3 +59,17 @@ mutter_stop() {
   [[ -n ${MUTTER_DIR:-} ]] && rm -rf -- "$MUTTER_DIR"
   MUTTER_DIR=
 }
+
+_mutter_idle_monitor() {  # METHOD
+  gdbus call --session --dest org.gnome.Mutter.IdleMonitor \
+    --object-path /org/gnome/Mutter/IdleMonitor/Core --method "org.gnome.Mutter.IdleMonitor.$1"
+}
+
+mutter_idletime() {
+  local out
+  out=$(_mutter_idle_monitor GetIdletime) || return 1
+  [[ $out =~ ^\(uint64\ ([0-9]+),\)$ ]] || return 1
+  echo "${BASH_REMATCH[1]}"
+}
+
+mutter_reset_idletime() { _mutter_idle_monitor ResetIdletime >/dev/null; }
