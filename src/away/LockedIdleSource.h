@@ -16,6 +16,8 @@ class LockedIdleSource : public IdleSource {
       : input_(std::move(input)), lock_(std::move(lock)) {}
 
   bool available() const override { return input_->available(); }
+  // The source of the input's idle time.
+  const IdleSource& input() const { return *input_; }
   std::optional<qint64> idleMs() override {
     return withLockedTime(input_->idleMs(), lock_->lockedForMs());
   }

@@ -1,5 +1,6 @@
 // Which idle source speaks for a session, and the X server's source where no server answers.
 #include "away/GnomeIdleSource.h"
+#include "away/LockedIdleSource.h"
 #include "away/SessionIdleSource.h"
 #include "away/X11IdleSource.h"
 
@@ -125,7 +126,10 @@ class SessionIdleSourceTest : public QObject {
     const IdleSources sources = IdleSources::ofSession();
     QVERIFY(sources.offered());
     const std::unique_ptr<IdleSource> source = sources.open();
-    QVERIFY(dynamic_cast<GnomeIdleSource*>(source.get()));
+    // Mutter's count of the input, with the session's lock.
+    const auto* locked = dynamic_cast<LockedIdleSource*>(source.get());
+    QVERIFY(locked);
+    QVERIFY(dynamic_cast<const GnomeIdleSource*>(&locked->input()));
     QVERIFY(!source->available());
     QVERIFY(!source->idleMs());
   }
