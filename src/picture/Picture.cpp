@@ -2,6 +2,7 @@
 
 #include "base/RuntimeError.h"
 #include "picture/PictureFile.h"
+#include "picture/RegionDecoder.h"
 #include "wmf/Metafile.h"
 
 #include <QFileInfo>
@@ -112,17 +113,28 @@ bool Picture::sameFileAs(const Picture& other) const {
 
 namespace {
 
-// Decodes a raster file, scaled down to `scaledTo` when that is smaller, or cut to `clip`.
+// Decodes a raster file, scaled down to `scaledTo` when that is smaller, or cut to `clip`. BMP
+// and GIF files are decoded by our own region decoders, which hold only the result and a few rows
+// (Qt's reader decodes them whole before cutting or scaling); JPEG files, and whatever those do
+// not read, by Qt's reader, which clips and scales JPEG as it decodes.
 QImage decodeRaster(const PictureFile& file, const QSize& natural, const QSize& scaledTo,
                     const QRect& clip) {
   const std::unique_ptr<QIODevice> device = file.reader();
+  const bool scaled = scaledTo.isValid() && scaledTo.width() < natural.width() &&
+                      scaledTo.height() < natural.height();
+  const bool clipped = !scaled && clip.isValid() && clip != QRect(QPoint(0, 0), natural);
+  RegionRequest request;
+  request.natural = natural;
+  if (scaled) request.scaledTo = scaledTo;
+  if (clipped) request.clip = clip;
+  if (std::optional<QImage> image = decodeRegion(*device, request)) return *std::move(image);
+  if (!device->seek(0)) return QImage();
   QImageReader reader(device.get());
   reader.setDecideFormatFromContent(true);
   QImageReader::setAllocationLimit(kDecodeLimitMiB);
-  if (scaledTo.isValid() && scaledTo.width() < natural.width() &&
-      scaledTo.height() < natural.height()) {
+  if (scaled) {
     reader.setScaledSize(scaledTo);
-  } else if (clip.isValid() && clip != QRect(QPoint(0, 0), natural)) {
+  } else if (clipped) {
     reader.setClipRect(clip);
   }
   QImage image = reader.read();
