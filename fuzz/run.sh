@@ -4,7 +4,8 @@
 # non-zero when a target crashed, hung (over 10 s for one input) or ran out of memory (2 GiB); the
 # input that did it is kept in build-fuzz/artifacts/ and named in the output.
 #
-# Usage: fuzz/run.sh SECONDS [TARGET...]     targets: decode_field load_settings wmf_player picture
+# Usage: fuzz/run.sh SECONDS [TARGET...]
+#   targets: decode_field load_settings wmf_player picture region_decode
 #
 # Inputs that reach new code are added to build-fuzz/corpus/TARGET; the seeds in fuzz/corpus/ are
 # only read. To keep a finding as a seed, copy it into fuzz/corpus/TARGET/ by hand.
@@ -19,7 +20,7 @@ shift
 repo=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 build=$repo/build-fuzz
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(decode_field load_settings wmf_player picture)
+((${#targets[@]} > 0)) || targets=(decode_field load_settings wmf_player picture region_decode)
 
 for tool in clang clang++; do
   command -v "$tool" >/dev/null || {
