@@ -116,7 +116,8 @@ std::optional<Frame> readFrameHeader(ByteStream& in, const Palette* global, QRgb
   frame.transparent = transparentIndex >= 0;
   if (frame.transparent) frame.colours[static_cast<size_t>(transparentIndex)] = kPastTable;
   // The screen around the frame, as Qt's reader shows it: transparent when the frame is, else the
-  // background colour of the global table, but black when the frame has colours of its own.
+  // background colour of the global table. Qt's reader leaves it unset when the frame has colours
+  // of its own: black here.
   const bool coloured = !frame.transparent && !local && global != nullptr;
   *background = coloured ? (*global)[static_cast<size_t>(backgroundIndex)] : 0;
   return frame;

@@ -186,16 +186,17 @@ QMap<QString, QByteArray> pictureFiles() {
   GifFile transparent = gif;
   transparent.transparent = 40;
   files["gif transparent"] = gifBytes(transparent);
-  // A frame inside the screen, with its own colours, on the background colour.
+  // A frame inside the screen, on the background colour.
   GifFile framed;
   framed.screen = QSize(kWidth, kHeight);
-  framed.global = grey(4);
+  framed.global = grey(16);
   framed.background = 2;
   framed.frame = QRect(5, 3, 30, 20);
-  framed.local = grey(16);
   framed.indices = indices(16, 30, 20);
   files["gif small frame on background"] = gifBytes(framed);
+  // With colours of its own, on transparency.
   GifFile framedTransparent = framed;
+  framedTransparent.local = grey(16);
   framedTransparent.transparent = 3;
   files["gif small frame transparent"] = gifBytes(framedTransparent);
   framedTransparent.interlaced = true;
@@ -419,6 +420,16 @@ class RegionDecoderTest : public QObject {
         << gifBytes(beyondTable) << wholeOf(QSize(4, 2))
         << QList<QRgb>{qRgb(200, 0, 0), 0xffffffff,      0xffffffff,      0xffffffff,
                        qRgb(9, 9, 9),   qRgb(0, 0, 200), qRgb(0, 200, 0), qRgb(200, 0, 0)};
+    // Qt's reader leaves the screen around a frame with colours of its own unset: black here.
+    GifFile ownColours = gif;
+    ownColours.frame = QRect(1, 0, 2, 1);
+    ownColours.local = {qRgb(1, 2, 3), qRgb(4, 5, 6)};
+    ownColours.background = 1;
+    ownColours.indices = QByteArray("\x01\x00", 2);
+    QTest::newRow("gif frame with colours of its own")
+        << gifBytes(ownColours) << wholeOf(QSize(4, 2))
+        << QList<QRgb>{kBlack, qRgb(4, 5, 6), qRgb(1, 2, 3), kBlack,
+                       kBlack, kBlack,        kBlack,        kBlack};
     GifFile outside = gif;
     outside.frame = QRect(2, 1, 4, 2);
     QTest::newRow("gif frame reaching past the screen")
