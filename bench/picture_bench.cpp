@@ -1,9 +1,11 @@
-// Pictures: a 24-megapixel photo loaded and drawn into the rest screen's centred box, and every
-// WMF fixture parsed and played.
+// Pictures: a 24-megapixel photo loaded and drawn into the rest screen's centred box, BMP and GIF
+// pictures far larger than the screen decoded for it (with the growth of the peak RSS each
+// decode makes), and every WMF fixture parsed and played.
 #include "BenchSupport.h"
 #include "picture/Picture.h"
 #include "platform/Units.h"
 #include "restscreen/RestScreenRules.h"
+#include "support/PictureFileBytes.h"
 #include "wmf/Metafile.h"
 
 #include <QDir>
@@ -12,6 +14,9 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace lullet;
 
@@ -41,6 +46,109 @@ BENCHMARK(BM_LoadAndDrawPhoto)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
+
+const QSize kScreen(1920, 1080);
+
+// An 8000 x 8000 24-bit BMP of gradients, written row by row.
+QString bigBmp() {
+  static const QString path = [] {
+    const int side = 8000;
+    test::BmpFile file;
+    file.width = side;
+    file.height = side;
+    const qint64 rowBytes = (side * 3 + 3) / 4 * 4;
+    QString name = bench::scratchFolder() + QStringLiteral("/big.bmp");
+    QFile out(name);
+    if (!out.open(QIODevice::WriteOnly)) std::abort();
+    out.write(test::bmpHeaders(file, rowBytes * side));
+    QByteArray row(rowBytes, '\0');
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        row[3 * x] = static_cast<char>(x / 32);
+        row[3 * x + 1] = static_cast<char>(y / 32);
+        row[3 * x + 2] = static_cast<char>((x + y) / 64);
+      }
+      out.write(row);
+    }
+    return name;
+  }();
+  return path;
+}
+
+// A 3000 x 2000 GIF of 256 colours.
+QString bigGif() {
+  static const QString path = [] {
+    test::GifFile file;
+    file.screen = QSize(3000, 2000);
+    file.frame = QRect(QPoint(0, 0), file.screen);
+    for (int i = 0; i < 256; ++i) file.global.append(qRgb(i, 255 - i, (i * 7) % 256));
+    file.indices.resize(3000 * 2000);
+    for (int y = 0; y < 2000; ++y) {
+      for (int x = 0; x < 3000; ++x) {
+        file.indices[y * 3000 + x] = static_cast<char>((x / 12 + y / 8) % 256);
+      }
+    }
+    QString name = bench::scratchFolder() + QStringLiteral("/big.gif");
+    QFile out(name);
+    if (!out.open(QIODevice::WriteOnly) || out.write(test::gifBytes(file)) < 0) std::abort();
+    return name;
+  }();
+  return path;
+}
+
+// A "Vm...:" figure of /proc/self/status, in KiB.
+qint64 statusKiB(const QByteArray& field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field))
+      return line.mid(field.size()).simplified().split(' ')[0].toLongLong();
+  }
+  return 0;
+}
+
+// Resets the peak RSS to the RSS now (Linux: writing 5 to clear_refs), and gives that RSS.
+qint64 resetPeakKiB() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+  return statusKiB("VmRSS:");
+}
+
+// Loads the picture and draws it on the screen: centred at its own size (range(0) == 0), where
+// only the screen's part is decoded, or scaled down to the screen's height. peak_rss_MiB is how
+// far the peak RSS rose above the RSS before a decode; run one case a process
+// (--benchmark_filter) for it, since memory an earlier case freed may be kept by the allocator
+// and reused without showing.
+void decodeForScreen(benchmark::State& run, const QString& path) {
+  QImage frame(kScreen, QImage::Format_RGB32);
+  const bool scaled = run.range(0) != 0;
+  double peakMiB = 0;
+  for (auto _ : run) {
+    const qint64 before = resetPeakKiB();
+    {
+      const Picture picture = Picture::LoadPicture(path);
+      const QSizeF natural(picture.pixelSize());
+      QRectF box;
+      if (scaled) {
+        const double width = kScreen.height() * natural.width() / natural.height();
+        box = QRectF((kScreen.width() - width) / 2, 0, width, kScreen.height());
+      } else {
+        box = QRectF((kScreen.width() - natural.width()) / 2,
+                     (kScreen.height() - natural.height()) / 2, natural.width(), natural.height());
+      }
+      QPainter painter(&frame);
+      picture.draw(painter, box, QRectF(frame.rect()));
+    }
+    peakMiB = std::max(peakMiB, (statusKiB("VmHWM:") - before) / 1024.0);
+  }
+  run.counters["peak_rss_MiB"] = peakMiB;
+}
+
+void BM_DecodeBigBmp(benchmark::State& run) { decodeForScreen(run, bigBmp()); }
+BENCHMARK(BM_DecodeBigBmp)->ArgNames({"scaled"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeBigGif(benchmark::State& run) { decodeForScreen(run, bigGif()); }
+BENCHMARK(BM_DecodeBigGif)->ArgNames({"scaled"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 QByteArray readAll(const QString& path) {
   QFile file(path);
