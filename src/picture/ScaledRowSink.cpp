@@ -7,12 +7,11 @@ namespace lullet {
 namespace {
 
 // Output pixels from channel sums (alpha, red, green, blue) each `divisor` times too large.
-template <typename Sum>
-void writeAverages(QRgb* line, int width, const Sum* sums, quint64 divisor, bool hasAlpha) {
-  const quint64 half = divisor / 2;
+void writeAverages(QRgb* line, int width, const float* sums, double divisor, bool hasAlpha) {
+  const auto scale = static_cast<float>(1.0 / divisor);
   for (int x = 0; x < width; ++x) {
-    const Sum* s = sums + static_cast<ptrdiff_t>(x) * 4;
-    auto channel = [&](int c) { return static_cast<int>((s[c] + half) / divisor); };
+    const float* s = sums + static_cast<ptrdiff_t>(x) * 4;
+    auto channel = [&](int c) { return std::min(255, static_cast<int>(s[c] * scale + 0.5f)); };
     line[x] = qRgba(channel(1), channel(2), channel(3), hasAlpha ? channel(0) : 255);
   }
 }
@@ -39,7 +38,7 @@ ScaledRowSink::ScaledRowSink(const QSize& natural, const QSize& scaledTo, bool h
     share_[static_cast<size_t>(x)] =
         static_cast<int>(std::min(start + w, (column + 1) * sourceWidth) - start);
   }
-  across_.assign(static_cast<size_t>(w) * 4, 0);
+  across_.assign(static_cast<size_t>(w + 1) * 4, 0.0f);
   if (order_ == RowOrder::AnyOrder) {
     nearestFor_.assign(static_cast<size_t>(natural_.height()), -1);
     for (qint64 row = 0; row < size_.height(); ++row) {
@@ -47,7 +46,7 @@ ScaledRowSink::ScaledRowSink(const QSize& natural, const QSize& scaledTo, bool h
       nearestFor_[static_cast<size_t>(centre)] = static_cast<int>(row);
     }
   } else {
-    down_.assign(static_cast<size_t>(w) * 4, 0);
+    down_.assign(static_cast<size_t>(w) * 4, 0.0f);
   }
 }
 
@@ -58,33 +57,35 @@ bool ScaledRowSink::wantsRow(int y) const {
 }
 
 void ScaledRowSink::sumAcross(const QRgb* pixels) {
-  std::fill(across_.begin(), across_.end(), 0u);
-  const int w = size_.width();
+  std::fill(across_.begin(), across_.end(), 0.0f);
+  const float w = static_cast<float>(size_.width());
   for (int x = 0; x < natural_.width(); ++x) {
     const QRgb p = keptPixel(pixels[x], hasAlpha_);
-    const quint32 channels[4] = {static_cast<quint32>(qAlpha(p)), static_cast<quint32>(qRed(p)),
-                                 static_cast<quint32>(qGreen(p)), static_cast<quint32>(qBlue(p))};
-    const int column = outColumn_[static_cast<size_t>(x)];
-    const auto share = static_cast<quint32>(share_[static_cast<size_t>(x)]);
-    quint32* sum = &across_[static_cast<size_t>(column) * 4];
-    for (int c = 0; c < 4; ++c) sum[c] += channels[c] * share;
-    const auto rest = static_cast<quint32>(w) - share;
-    if (rest > 0) {
-      for (int c = 0; c < 4; ++c) sum[4 + c] += channels[c] * rest;
+    const float channels[4] = {static_cast<float>(qAlpha(p)), static_cast<float>(qRed(p)),
+                               static_cast<float>(qGreen(p)), static_cast<float>(qBlue(p))};
+    const auto at = static_cast<size_t>(x);
+    float* sum = &across_[static_cast<size_t>(outColumn_[at]) * 4];
+    const auto first = static_cast<float>(share_[at]);
+    const float rest = w - first;  // into the next column, which is there to take a 0
+    for (int c = 0; c < 4; ++c) {
+      sum[c] += channels[c] * first;
+      sum[4 + c] += channels[c] * rest;
     }
   }
 }
 
 void ScaledRowSink::addDown(quint64 weight) {
-  for (size_t i = 0; i < down_.size(); ++i) down_[i] += weight * across_[i];
+  const auto w = static_cast<float>(weight);
+  float* down = down_.data();
+  const float* across = across_.data();
+  for (size_t i = 0; i < down_.size(); ++i) down[i] += w * across[i];
 }
 
 void ScaledRowSink::finishOutputRow() {
   const int row = order_ == RowOrder::TopDown ? outRow_ : size_.height() - 1 - outRow_;
   writeAverages(reinterpret_cast<QRgb*>(image_.scanLine(row)), size_.width(), down_.data(),
-                static_cast<quint64>(natural_.width()) * static_cast<quint64>(natural_.height()),
-                hasAlpha_);
-  std::fill(down_.begin(), down_.end(), 0u);
+                static_cast<double>(natural_.width()) * natural_.height(), hasAlpha_);
+  std::fill(down_.begin(), down_.end(), 0.0f);
   ++outRow_;
 }
 
@@ -94,7 +95,7 @@ void ScaledRowSink::putRow(int y, const QRgb* pixels) {
     sumAcross(pixels);
     const int row = nearestFor_[static_cast<size_t>(y)];
     writeAverages(reinterpret_cast<QRgb*>(image_.scanLine(row)), size_.width(), across_.data(),
-                  static_cast<quint64>(natural_.width()), hasAlpha_);
+                  static_cast<double>(natural_.width()), hasAlpha_);
     return;
   }
   // Counted in the order rows come, source row t covers [t * h, (t + 1) * h) and output row k

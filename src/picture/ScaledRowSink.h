@@ -35,11 +35,12 @@ class ScaledRowSink final : public RowSink {
   // `natural_.width()`.
   std::vector<int> outColumn_;
   std::vector<int> share_;
-  // A source row summed across into output columns, 4 channels each.
-  std::vector<quint32> across_;
+  // A source row summed across into output columns, 4 channels each: whole numbers below 2^24,
+  // so exact in a float.
+  std::vector<float> across_;
   // Averaging down: the sums of the output row being made, which source row comes next (counted
   // in the order rows come) and which output row that is.
-  std::vector<quint64> down_;
+  std::vector<float> down_;
   int nextRow_ = 0;
   int outRow_ = 0;
   // Any order: for each source row, the output row it gives, or -1.
