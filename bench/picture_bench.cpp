@@ -121,6 +121,7 @@ qint64 resetPeakKiB() {
 // and reused without showing.
 void decodeForScreen(benchmark::State& run, const QString& path) {
   QImage frame(kScreen, QImage::Format_RGB32);
+  frame.fill(Qt::black);  // its pages touched now, not counted in the first decode
   const bool scaled = run.range(0) != 0;
   double peakMiB = 0;
   for (auto _ : run) {
