@@ -56,7 +56,7 @@ QString bigBmp() {
     test::BmpFile file;
     file.width = side;
     file.height = side;
-    const qint64 rowBytes = (side * 3 + 3) / 4 * 4;
+    const qint64 rowBytes = (qint64{side} * 3 + 3) / 4 * 4;
     QString name = bench::scratchFolder() + QStringLiteral("/big.bmp");
     QFile out(name);
     if (!out.open(QIODevice::WriteOnly)) std::abort();
@@ -64,9 +64,10 @@ QString bigBmp() {
     QByteArray row(rowBytes, '\0');
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {
-        row[3 * x] = static_cast<char>(x / 32);
-        row[3 * x + 1] = static_cast<char>(y / 32);
-        row[3 * x + 2] = static_cast<char>((x + y) / 64);
+        const qsizetype at = qsizetype{3} * x;
+        row[at] = static_cast<char>(x / 32);
+        row[at + 1] = static_cast<char>(y / 32);
+        row[at + 2] = static_cast<char>((x + y) / 64);
       }
       out.write(row);
     }
@@ -82,10 +83,10 @@ QString bigGif() {
     file.screen = QSize(3000, 2000);
     file.frame = QRect(QPoint(0, 0), file.screen);
     for (int i = 0; i < 256; ++i) file.global.append(qRgb(i, 255 - i, (i * 7) % 256));
-    file.indices.resize(3000 * 2000);
+    file.indices.resize(qsizetype{3000} * 2000);
     for (int y = 0; y < 2000; ++y) {
       for (int x = 0; x < 3000; ++x) {
-        file.indices[y * 3000 + x] = static_cast<char>((x / 12 + y / 8) % 256);
+        file.indices[qsizetype{y} * 3000 + x] = static_cast<char>((x / 12 + y / 8) % 256);
       }
     }
     QString name = bench::scratchFolder() + QStringLiteral("/big.gif");

@@ -5,7 +5,7 @@
 namespace lullet {
 
 namespace {
-constexpr size_t kBufferBytes = 64 * 1024;
+constexpr size_t kBufferBytes = size_t{64} * 1024;
 }
 
 ByteStream::ByteStream(QIODevice& device, qint64 offset)

@@ -175,7 +175,8 @@ std::optional<QImage> decodeGifRegion(QIODevice& device, const RegionRequest& re
       row = blank;
       const int columns = std::min(got, screen.width() - area.left());
       for (int x = 0; x < columns; ++x) {
-        row[static_cast<size_t>(area.left() + x)] = frame->colours[line[static_cast<size_t>(x)]];
+        row[static_cast<size_t>(area.left()) + static_cast<size_t>(x)] =
+            frame->colours[line[static_cast<size_t>(x)]];
       }
       give(y, row);
     }

@@ -1,6 +1,7 @@
 #include "picture/ScaledRowSink.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lullet {
 
@@ -11,7 +12,9 @@ void writeAverages(QRgb* line, int width, const float* sums, double divisor, boo
   const auto scale = static_cast<float>(1.0 / divisor);
   for (int x = 0; x < width; ++x) {
     const float* s = sums + static_cast<ptrdiff_t>(x) * 4;
-    auto channel = [&](int c) { return std::min(255, static_cast<int>(s[c] * scale + 0.5f)); };
+    auto channel = [&](int c) {
+      return std::min(255, static_cast<int>(std::lround(s[c] * scale)));
+    };
     line[x] = qRgba(channel(1), channel(2), channel(3), hasAlpha ? channel(0) : 255);
   }
 }
@@ -42,7 +45,7 @@ ScaledRowSink::ScaledRowSink(const QSize& natural, const QSize& scaledTo, bool h
   if (order_ == RowOrder::AnyOrder) {
     nearestFor_.assign(static_cast<size_t>(natural_.height()), -1);
     for (qint64 row = 0; row < size_.height(); ++row) {
-      const qint64 centre = (2 * row + 1) * natural_.height() / (2 * size_.height());
+      const qint64 centre = (2 * row + 1) * natural_.height() / (2 * qint64{size_.height()});
       nearestFor_[static_cast<size_t>(centre)] = static_cast<int>(row);
     }
   } else {
