@@ -64,6 +64,11 @@ void RestMedia::showSelectedPicture() {
   showPicture(pathOf(s_.lists.selectedName(RestMediaSource::List::Pictures)));
 }
 
+void RestMedia::prepareSound() {
+  // A folder without sounds gives a silent rest, and never loads the sound output.
+  if (s_.lists.count(RestMediaSource::List::Sounds) > 0) s_.media.prepare();
+}
+
 void RestMedia::ShowRestScreen() {
   selectFirstWhenNone(RestMediaSource::List::Sounds);
   selectFirstWhenNone(RestMediaSource::List::Pictures);

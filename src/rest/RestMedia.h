@@ -39,6 +39,8 @@ class RestMedia final : public RestPictureChoice {
   // The picture the next rest shows unless it is drawn at random: the selected one, or the first
   // when none is selected, as ShowRestScreen selects it; empty when the list is empty.
   QString nextPicturePath();
+  // A rest is coming: the sound output made ready when the rest will have a sound.
+  void prepareSound();
 
   QString chosenPicturePath() override { return picturePath_; }
   QString pictureFolder() override { return s_.appFolder; }

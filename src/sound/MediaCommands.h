@@ -37,6 +37,10 @@ class MediaCommands {
   // handler is over (so a rest screen shown right after the command comes first), and only the
   // first time for the same sound file in a run.
   virtual void mciExecute(const QString& command) = 0;
+  // A sound is coming soon: makes ready now what its start would otherwise wait for (the sound
+  // output and what it loads), so that the start costs the rest screen's first frame nothing.
+  // Plays nothing and tells nothing; what goes wrong is told when the sound is played.
+  virtual void prepare() = 0;
 };
 
 }  // namespace lullet

@@ -24,6 +24,8 @@ void QtMediaCommands::mciExecute(const QString& command) {
   play(parsed->path);
 }
 
+void QtMediaCommands::prepare() { output_->available(); }
+
 void QtMediaCommands::play(const QString& path) {
   // The file is checked first: what is wrong with it is worth telling also on a silent machine.
   const SoundFile file = ReadSoundFile(path);

@@ -24,6 +24,9 @@ class QtMediaCommands final : public MediaCommands {
   ~QtMediaCommands() override;
 
   void mciExecute(const QString& command) override;
+  // Loads the sound module and asks it for the machine's output (Qt Multimedia connects to the
+  // sound server then): the first sound of a run would wait tens of milliseconds for it.
+  void prepare() override;
 
  private:
   void play(const QString& path);

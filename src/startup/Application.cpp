@@ -53,7 +53,12 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
   lullet_.setAfterUnload([this] { mainWindowClosed(); });
   saver_.setAfterUnload([this] { restScreenClosed(); });
   // A minute is ample for the largest photo, and short enough not to hold its pixels for long.
-  restTimer_.setRestComing([this] { preparer_.prepare(); }, 60);
+  restTimer_.setRestComing(
+      [this] {
+        preparer_.prepare();
+        restMedia_.prepareSound();
+      },
+      60);
   makeSecondClock(lastRestClock_);
   QObject::connect(&lastRestClock_, &QTimer::timeout, [this] { tick(); });
 }

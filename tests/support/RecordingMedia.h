@@ -13,7 +13,9 @@ namespace lullet::test {
 class RecordingMedia : public MediaCommands {
  public:
   QStringList commands;
+  int prepared = 0;
   void mciExecute(const QString& command) override { commands.append(command); }
+  void prepare() override { ++prepared; }
 };
 
 // Hands out a fixed sequence of draws, then repeats the last one.

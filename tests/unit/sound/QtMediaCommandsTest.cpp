@@ -47,6 +47,22 @@ class QtMediaCommandsTest : public QObject {
     QVERIFY(folder_.writeBytes("Cut Off.wav", chime.left(chime.size() / 2)));
   }
 
+  // Readied ahead of a rest: the output is asked (the module loads), nothing plays, and a machine
+  // without sound is told so only when a sound is played.
+  void prepareReadiesTheOutputOnly() {
+    for (bool available : {true, false}) {
+      ScriptedDialogs dialogs;
+      FakeSoundOutput::Log log;
+      log.available = available;
+      QtMediaCommands media(dialogs, std::make_unique<FakeSoundOutput>(log));
+      media.prepare();
+      settle();
+      QCOMPARE(log.asked, 1);
+      QCOMPARE(log.started.size(), 0);
+      QCOMPARE(dialogs.prompts(), QStringList());
+    }
+  }
+
   void playsAValidSound() {
     ScriptedDialogs dialogs;
     FakeSoundOutput::Log log;

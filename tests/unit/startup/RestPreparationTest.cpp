@@ -47,6 +47,30 @@ class RestPreparationTest : public QObject, protected test::ApplicationFixture {
     QCOMPARE(random.drawn, 0);
   }
 
+  // The sound output is made ready with the picture, once, so that the first sound of a run does
+  // not hold up the rest screen; a folder without sounds never loads it.
+  void soundIsReadiedInTheLastMinute_data() {
+    QTest::addColumn<bool>("withSound");
+    QTest::newRow("a sound in the folder") << true;
+    QTest::newRow("no sound") << false;
+  }
+  void soundIsReadiedInTheLastMinute() {
+    QFETCH(bool, withSound);
+    media.prepared = 0;  // the recorder lives as long as the test object
+    media.commands.clear();
+    if (withSound) {
+      QVERIFY(folder->writeBytes(QStringLiteral("chime.wav"), "RIFF"));
+      main().SoundList->Refresh();
+    }
+    QCOMPARE(media.prepared, 0);
+    app->restTimer().Timer1_Timer();  // 59 s to go
+    QCOMPARE(media.prepared, withSound ? 1 : 0);
+    for (int tick = 2; tick <= 61; ++tick) app->restTimer().Timer1_Timer();
+    QCOMPARE(app->state().Resting, kTrue);
+    QCOMPARE(media.prepared, withSound ? 1 : 0);
+    QCOMPARE(media.commands.size(), withSound ? 1 : 0);  // the sound itself plays at the rest
+  }
+
   void randomChoiceIsDrawnAtTheRestOnly() {
     main().Check1->setCheckState(Qt::Checked);
     main().ImageList->setListIndex(0);
