@@ -40,7 +40,8 @@ struct FakeIdleCompositor::State {
 
   wl_display* display = nullptr;
   Global globals[3]{};
-  int wake = -1;  // an eventfd: work is queued
+  int wake = -1;                          // an eventfd: work is queued
+  wl_event_source* wakeSource = nullptr;  // removed before the display goes: it frees none
   std::mutex mutex;
   std::deque<Work> queue;
   std::vector<Notification> notifications;
@@ -128,8 +129,8 @@ FakeIdleCompositor::FakeIdleCompositor(Offer offer) : state_(std::make_unique<St
   if (wl_display_add_socket(state_->display, name_.constData()) != 0)
     throw std::runtime_error("no Wayland socket in XDG_RUNTIME_DIR");
   state_->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  wl_event_loop_add_fd(wl_display_get_event_loop(state_->display), state_->wake, WL_EVENT_READABLE,
-                       &wakeUp, state_.get());
+  state_->wakeSource = wl_event_loop_add_fd(wl_display_get_event_loop(state_->display),
+                                            state_->wake, WL_EVENT_READABLE, &wakeUp, state_.get());
   State* state = state_.get();
   state->globals[0] = {state, &wl_seat_interface, nullptr};
   state->globals[1] = {state, &ext_idle_notifier_v1_interface, &kExtNotifier};
@@ -146,6 +147,7 @@ FakeIdleCompositor::FakeIdleCompositor(Offer offer) : state_(std::make_unique<St
 FakeIdleCompositor::~FakeIdleCompositor() {
   run([](State& state) { wl_display_terminate(state.display); });
   thread_.join();
+  wl_event_source_remove(state_->wakeSource);
   wl_display_destroy_clients(state_->display);
   wl_display_destroy(state_->display);
   close(state_->wake);
