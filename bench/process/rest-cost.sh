@@ -190,9 +190,10 @@ measure_after() {
   start_desktop 1920x1080 || return 1
   echo "rest-cost: the minute after a rest" >&2
   local folder
-  folder=$(folder_with after "$pictures"/*)
-  # The first rest loads the sound module, which stays; the second is measured against the first.
-  drive "$work/after.out" "$folder" --runs 3 --each-picture --after-ms 60000 || return 1
+  folder=$(folder_with after "$pictures/Photo 6000x4000.jpg")
+  # The first rest loads the sound module and the picture's decoder, which stay; the second and
+  # third are measured against the first.
+  drive "$work/after.out" "$folder" --runs 3 --after-ms 60000 || return 1
   local idle0 dirty0 r1 d1 r3 d3
   idle0=$(idle_rss "$work/after.out")
   dirty0=$(idle_dirty "$work/after.out")
@@ -200,23 +201,26 @@ measure_after() {
   d1=$(after_dirty "$work/after.out" 1)
   r3=$(after_rss "$work/after.out" 3)
   d3=$(after_dirty "$work/after.out" 3)
-  row "A minute after the first rest (sound module loaded), over idle" \
+  row "A minute after the first rest (sound module and JPEG decoder loaded), over idle" \
     "RSS $(mib $((r1 - idle0))), private dirty $(mib $((d1 - dirty0)))" "" ""
-  row "A minute after the 2nd and 3rd rests, over a minute after the first" \
+  row "A minute after the 3rd rest, over a minute after the first" \
     "RSS $(mib $((r3 - r1))), private dirty $(mib $((d3 - d1)))" "1 MiB" \
     "$(verdict $(((r3 - r1) > (d3 - d1) ? r3 - r1 : d3 - d1)) 1024)"
   if ((soak > 0)); then
     echo "rest-cost: $soak rests in a row" >&2
+    folder=$(folder_with soak "$pictures"/*)
     drive "$work/soak.out" "$folder" --runs "$soak" --each-picture --trim-ms 1000 \
       --after-ms 1500 || return 1
-    local first last high
-    first=$(after_rss "$work/soak.out" 1)
+    # Measured from the rest after which every kind of picture has been shown once.
+    local kinds first last high fd ld
+    kinds=$(find "$pictures" -maxdepth 1 -type f | wc -l)
+    ((kinds > soak)) && kinds=$soak
+    first=$(after_rss "$work/soak.out" "$kinds")
     last=$(after_rss "$work/soak.out" "$soak")
-    high=$(awk '$1 == "rest" {for (i = 1; i <= NF; i++) if ($i == "after_rss_kib" && $(i + 1) > h) h = $(i + 1)} END {print h + 0}' "$work/soak.out")
-    local fd ld
-    fd=$(after_dirty "$work/soak.out" 1)
+    high=$(awk -v k="$kinds" '$1 == "rest" && $2 + 0 >= k {for (i = 1; i <= NF; i++) if ($i == "after_rss_kib" && $(i + 1) > h) h = $(i + 1)} END {print h + 0}' "$work/soak.out")
+    fd=$(after_dirty "$work/soak.out" "$kinds")
     ld=$(after_dirty "$work/soak.out" "$soak")
-    row "After rest $soak of a soak with the pictures in turn, over after rest 1" \
+    row "After rest $soak of a soak with the $kinds pictures in turn, over after rest $kinds" \
       "RSS $(mib $((last - first))) (highest $(mib $((high - first)))), private dirty $(mib $((ld - fd)))" \
       "1 MiB" "$(verdict $(((last - first) > (ld - fd) ? last - first : ld - fd)) 1024)"
   fi
