@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace media {
@@ -238,30 +237,52 @@ QByteArray GifFromImage(const QImage& source) {
             [](const Counted& a, const Counted& b) { return a.rgb < b.rgb; });
   const QList<QRgb> palette = medianCut(colours, 256);
 
-  static constexpr std::array<int, 16> kBayer = {0, 8,  2, 10, 12, 4, 14, 6,
-                                                 3, 11, 1, 9,  15, 7, 13, 5};
+  // Floyd-Steinberg error diffusion, the rows in turn left to right and right to left: what one
+  // pixel's colour misses is carried to its neighbours, so every stretch of a gradient averages
+  // out to its own colour, however far apart the palette's colours lie, and shows no bands.
+  const int width = image.width();
   QHash<quint32, uchar> memo;
-  QByteArray indices(qsizetype{image.width()} * image.height(), '\0');
+  QByteArray indices(qsizetype{width} * image.height(), '\0');
+  // Errors in sixteenths, three channels a pixel, with a pixel to spare at either end.
+  std::vector<int> here(static_cast<size_t>(3 * (width + 2)), 0);
+  std::vector<int> below(here.size(), 0);
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      // A threshold of -6..+6 on each channel spreads a gradient over its two nearest colours.
-      const int offset = (kBayer[static_cast<size_t>((y & 3) * 4 + (x & 3))] * 13) / 16 - 6;
-      const int r = std::clamp(qRed(line[x]) + offset, 0, 255);
-      const int g = std::clamp(qGreen(line[x]) + offset, 0, 255);
-      const int b = std::clamp(qBlue(line[x]) + offset, 0, 255);
-      const quint32 key = (static_cast<quint32>(r) << 16) | (static_cast<quint32>(g) << 8) |
-                          static_cast<quint32>(b);
+    const bool forward = y % 2 == 0;
+    const int step = forward ? 1 : -1;
+    for (int i = 0; i < width; ++i) {
+      const int x = forward ? i : width - 1 - i;
+      const size_t at = static_cast<size_t>(3 * (x + 1));
+      int wanted[3] = {qRed(line[x]), qGreen(line[x]), qBlue(line[x])};
+      for (size_t k = 0; k < 3; ++k) {
+        wanted[k] =
+            std::clamp(wanted[k] + (here[at + k] + 8 * (here[at + k] > 0 ? 1 : -1)) / 16, 0, 255);
+      }
+      const quint32 key = (static_cast<quint32>(wanted[0]) << 16) |
+                          (static_cast<quint32>(wanted[1]) << 8) | static_cast<quint32>(wanted[2]);
       auto found = memo.constFind(key);
       uchar index;
       if (found != memo.constEnd()) {
         index = *found;
       } else {
-        index = static_cast<uchar>(nearest(palette, r, g, b));
+        index = static_cast<uchar>(nearest(palette, wanted[0], wanted[1], wanted[2]));
         memo.insert(key, index);
       }
-      indices[qsizetype{y} * image.width() + x] = static_cast<char>(index);
+      indices[qsizetype{y} * width + x] = static_cast<char>(index);
+      const QRgb got = palette[index];
+      const int missed[3] = {wanted[0] - qRed(got), wanted[1] - qGreen(got),
+                             wanted[2] - qBlue(got)};
+      const size_t ahead = static_cast<size_t>(3 * (x + 1 + step));
+      const size_t behind = static_cast<size_t>(3 * (x + 1 - step));
+      for (size_t k = 0; k < 3; ++k) {
+        here[ahead + k] += missed[k] * 7;
+        below[behind + k] += missed[k] * 3;
+        below[at + k] += missed[k] * 5;
+        below[ahead + k] += missed[k] * 1;
+      }
     }
+    std::swap(here, below);
+    std::fill(below.begin(), below.end(), 0);
   }
   return EncodeGif(image.width(), image.height(), palette, indices);
 }

@@ -12,8 +12,8 @@ namespace media {
 // table fills up.
 QByteArray EncodeGif(int width, int height, const QList<QRgb>& palette, const QByteArray& indices);
 
-// `image` reduced to at most 256 colours (a median-cut palette, then ordered dithering, which
-// keeps gradients free of bands) and written as a GIF89a file.
+// `image` reduced to at most 256 colours (a median-cut palette, then error diffusion, which keeps
+// gradients free of bands) and written as a GIF89a file.
 QByteArray GifFromImage(const QImage& image);
 
 }  // namespace media
