@@ -147,6 +147,30 @@ ms_as_secs() {  # MS
   printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100))
 }
 
+# Cuts the middle WxH out of the picture FILE, into OUT (default FILE itself), in FILE's format:
+# for cases that need a picture smaller than a screen, the bundled ones covering a whole monitor.
+cut_middle() {  # FILE WxH [OUT]
+  /usr/bin/convert "${1}[0]" -gravity center -crop "${2}+0+0" +repage "${3:-$1}" ||
+    fail "cannot cut the middle $2 out of $1"
+}
+
+# Leaves one picture in the program folder, a 640x400 cut from the middle of the bundled JPEG, in
+# place of the bundled ones: for cases that look for the rest screen's plain ground around its
+# picture. Call before start_lullet.
+small_picture_only() {
+  cut_middle "$LULLET_DIR/Lullet Meadow.jpg" 640x400 "$CASE_TEMP/Small.jpg"
+  rm -f "$LULLET_DIR"/*.{jpg,bmp,wmf,gif}
+  mv "$CASE_TEMP/Small.jpg" "$LULLET_DIR/"
+}
+
+# Rewrites the placeable header of the metafile FILE to say FACTOR times its units per inch (its
+# checksum to match): the same drawing, FACTOR times smaller in inches.
+shrink_metafile() {  # FILE FACTOR
+  perl -e 'open(my $f, "+<", $ARGV[0]) or die; binmode $f; read($f, my $h, 22) == 22 or die;
+    my @w = unpack("v11", $h); $w[7] *= $ARGV[1]; $w[10] = 0; $w[10] ^= $w[$_] for 0 .. 9;
+    seek($f, 0, 0); print $f pack("v11", @w)' "$1" "$2" || fail "cannot shrink the metafile $1"
+}
+
 # Starts the installed program; it is ended when the case ends.
 start_lullet() {
   "$LULLET_DIR/lullet" >"$ARTIFACTS/lullet.log" 2>&1 &

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -86,49 +87,53 @@ void cloud(QPainter& p, QPointF at, double size, int alpha) {
 
 }  // namespace
 
+// The centred pictures are 2560x1440 with what matters in their middle 1280x1024, so that centred
+// at their own size they cover a 2560x1440, 1920x1200, 1920x1080 or 1280x1024 monitor alike.
 QImage MeadowPicture() {
-  const int w = 1600, h = 1000;
+  const int w = 2560, h = 1440;
   QImage image(w, h, QImage::Format_RGB32);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
 
-  QLinearGradient sky(0, 0, 0, 660);
-  sky.setColorAt(0.0, QColor(0x86, 0xb6, 0xdd));
+  QLinearGradient sky(0, 0, 0, 1000);
+  sky.setColorAt(0.0, QColor(0x7e, 0xb0, 0xdb));
   sky.setColorAt(0.55, QColor(0xbf, 0xda, 0xec));
   sky.setColorAt(1.0, QColor(0xf5, 0xe9, 0xd2));
   p.fillRect(image.rect(), sky);
 
-  const QPointF sun(1190, 290);
-  glow(p, sun, 380, QColor(255, 240, 205, 150));
+  const QPointF sun(1660, 520);
+  glow(p, sun, 600, QColor(255, 240, 205, 150));
   p.setBrush(QColor(0xff, 0xf6, 0xdf));
-  p.drawEllipse(sun, 58, 58);
+  p.drawEllipse(sun, 84, 84);
 
-  cloud(p, QPointF(330, 210), 95, 70);
-  cloud(p, QPointF(760, 130), 70, 55);
-  cloud(p, QPointF(1450, 470), 60, 45);
+  cloud(p, QPointF(900, 400), 130, 70);
+  cloud(p, QPointF(1330, 290), 95, 55);
+  cloud(p, QPointF(1950, 760), 80, 45);
+  cloud(p, QPointF(330, 250), 150, 60);
+  cloud(p, QPointF(2300, 330), 120, 55);
 
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0xa7, 0xc6, 0xb0));
-  p.drawPath(hill(w, 600, h, {{28, 520, 0.4}, {14, 230, 1.9}}));
-  QLinearGradient middle(0, 620, 0, 820);
+  p.drawPath(hill(w, 930, h, {{40, 830, 0.4}, {20, 370, 1.9}}));
+  QLinearGradient middle(0, 960, 0, 1240);
   middle.setColorAt(0, QColor(0x86, 0xb7, 0x7d));
   middle.setColorAt(1, QColor(0x6c, 0xa2, 0x62));
   p.setBrush(middle);
-  p.drawPath(hill(w, 690, h, {{45, 900, 2.4}, {18, 340, 0.7}}));
-  QLinearGradient near(0, 780, 0, h);
+  p.drawPath(hill(w, 1050, h, {{64, 1440, 2.4}, {26, 540, 0.7}}));
+  QLinearGradient near(0, 1130, 0, h);
   near.setColorAt(0, QColor(0x7b, 0xb3, 0x62));
   near.setColorAt(1, QColor(0x4c, 0x8a, 0x43));
   p.setBrush(near);
-  p.drawPath(hill(w, 820, h, {{38, 1300, 4.1}, {12, 410, 0.2}}));
+  p.drawPath(hill(w, 1170, h, {{54, 2080, 4.1}, {17, 660, 0.2}}));
 
   // Meadow flowers, smaller and fainter towards the hills.
   Lcg random(20240611);
   const QColor petals[] = {QColor(255, 255, 250), QColor(255, 238, 170), QColor(222, 205, 240)};
-  for (int i = 0; i < 340; ++i) {
+  for (int i = 0; i < 760; ++i) {
     const double x = random.between(0, w);
     const double depth = random.next();
-    const double y = 850 + 150 * std::pow(depth, 0.7);
-    const double r = 1.2 + depth * 3.0;
+    const double y = 1210 + 230 * std::pow(depth, 0.7);
+    const double r = 1.6 + depth * 4.2;
     QColor c = petals[static_cast<int>(random.next() * 3) % 3];
     c.setAlpha(static_cast<int>(30 + depth * 170));
     p.setBrush(c);
@@ -138,121 +143,99 @@ QImage MeadowPicture() {
 }
 
 QImage WavesPicture() {
-  const int w = 800, h = 500;
-  const double horizon = 205;
-  QImage image(w, h, QImage::Format_RGB32);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
+  // Every term has whole periods across the tile, so its right edge runs on into its left and its
+  // bottom into its top: tiled, no seam shows.
+  constexpr int kSide = 320;
+  const struct Term {
+    int across, down;  // periods across and down the tile
+    double amplitude, phase;
+  } terms[] = {{1, 3, 1.0, 0.3}, {-2, 5, 0.6, 1.7}, {3, 2, 0.45, 4.0},
+               {0, 7, 0.3, 2.2}, {5, -4, 0.2, 5.1}, {-4, 9, 0.15, 0.9}};
+  double total = 0;
+  for (const Term& t : terms) total += t.amplitude;
+  const QColor deep(0x5d, 0x93, 0xab), light(0xb7, 0xd6, 0xdf), crest(0xee, 0xf6, 0xf6);
 
-  QLinearGradient sky(0, 0, 0, horizon);
-  sky.setColorAt(0, QColor(0xa4, 0xc8, 0xe1));
-  sky.setColorAt(0.7, QColor(0xdc, 0xe6, 0xe6));
-  sky.setColorAt(1, QColor(0xf6, 0xe4, 0xc9));
-  p.fillRect(QRectF(0, 0, w, horizon + 2), sky);
-  const QPointF sun(560, 150);
-  glow(p, sun, 150, QColor(255, 243, 215, 170));
-  p.setBrush(QColor(0xff, 0xf7, 0xe6));
-  p.drawEllipse(sun, 26, 26);
-
-  // Bands from the horizon forward, each wider and deeper in colour than the one behind it.
-  const QColor far(0x9c, 0xc4, 0xd2), deep(0x2c, 0x66, 0x86);
-  const int bands = 14;
-  for (int k = 0; k < bands; ++k) {
-    const double t = static_cast<double>(k) / (bands - 1);
-    const double top =
-        horizon + (h - horizon) * (std::pow(1.18, k) - 1) / (std::pow(1.18, bands) - 1);
-    const double amplitude = 1.0 + 7.0 * t;
-    const double wavelength = 60 + 170 * t;
-    QColor c = mix(far, deep, std::pow(t, 0.8));
-    if (k % 2 == 1) c = c.lighter(106);
-    QPainterPath band =
-        hill(w, top, h,
-             {{amplitude, wavelength, k * 1.7}, {amplitude * 0.4, wavelength * 0.43, k * 0.9}});
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPath(band);
-    // A faint light crest along the top of each band.
-    QPen crest(QColor(255, 255, 255, static_cast<int>(70 - 40 * t)), 1.0 + 1.2 * t);
-    p.setPen(crest);
-    p.setBrush(Qt::NoBrush);
-    QPainterPath edge;
-    for (double x = 0; x <= w + 4; x += 4) {
-      const double y = top + amplitude * std::sin(2 * kPi * x / wavelength + k * 1.7) +
-                       amplitude * 0.4 * std::sin(2 * kPi * x / (wavelength * 0.43) + k * 0.9);
-      if (x == 0) {
-        edge.moveTo(x, y);
-      } else {
-        edge.lineTo(x, y);
+  QImage image(kSide, kSide, QImage::Format_RGB32);
+  for (int y = 0; y < kSide; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < kSide; ++x) {
+      double height = 0;
+      for (const Term& t : terms) {
+        height += t.amplitude * std::sin(2 * kPi * (t.across * x + t.down * y) / kSide + t.phase);
       }
+      const double level = 0.5 + 0.5 * height / total;  // 0 in the troughs, 1 on the crests
+      QColor c = mix(deep, light, 0.2 + 0.6 * level);
+      c = mix(c, crest, 0.35 * std::pow(std::max(0.0, level - 0.75) / 0.25, 2));
+      line[x] = c.rgb();
     }
-    p.drawPath(edge);
-  }
-
-  // The sun's path on the water: short glints that spread and fade towards us.
-  Lcg random(77);
-  p.setPen(Qt::NoPen);
-  for (int i = 0; i < 140; ++i) {
-    const double t = random.next();
-    const double y = horizon + 4 + t * (h - horizon - 10);
-    const double spread = 14 + 70 * t;
-    const double x = sun.x() + random.between(-spread, spread);
-    const double len = 6 + 26 * t * random.next();
-    p.setBrush(QColor(255, 246, 222, static_cast<int>(150 - 110 * t)));
-    p.drawRoundedRect(QRectF(x - len / 2, y, len, 1.5 + 1.5 * t), 1, 1);
   }
   return image;
 }
 
 QImage DuskPicture() {
-  const int w = 640, h = 400;
-  const double horizon = 292;
+  const int w = 2560, h = 1440;
+  const double horizon = 1050;
   QImage image(w, h, QImage::Format_RGB32);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
 
   QLinearGradient sky(0, 0, 0, horizon);
-  sky.setColorAt(0.0, QColor(0x22, 0x27, 0x55));
-  sky.setColorAt(0.45, QColor(0x58, 0x43, 0x7c));
-  sky.setColorAt(0.78, QColor(0xb8, 0x6c, 0x84));
+  sky.setColorAt(0.0, QColor(0x1c, 0x21, 0x4b));
+  sky.setColorAt(0.25, QColor(0x2c, 0x2f, 0x62));
+  sky.setColorAt(0.5, QColor(0x58, 0x43, 0x7c));
+  sky.setColorAt(0.8, QColor(0xb8, 0x6c, 0x84));
   sky.setColorAt(1.0, QColor(0xf0, 0xa9, 0x70));
   p.fillRect(image.rect(), sky);
 
   Lcg random(1999);
   p.setPen(Qt::NoPen);
-  for (int i = 0; i < 46; ++i) {
+  for (int i = 0; i < 180; ++i) {
     const double x = random.between(0, w);
-    const double y = random.between(0, 150);
-    const double r = random.between(0.6, 1.5);
-    p.setBrush(QColor(255, 250, 235, static_cast<int>(random.between(90, 230) * (1 - y / 190))));
+    const double y = random.between(0, 560);
+    const double r = random.between(1.0, 2.6);
+    p.setBrush(QColor(255, 250, 235, static_cast<int>(random.between(90, 230) * (1 - y / 700))));
     p.drawEllipse(QPointF(x, y), r, r);
   }
 
   // A crescent: the moon's disc less a disc a little to one side.
+  const QPointF moonAt(900, 380);
   QPainterPath moon;
-  moon.addEllipse(QPointF(140, 80), 22, 22);
+  moon.addEllipse(moonAt, 60, 60);
   QPainterPath shadow;
-  shadow.addEllipse(QPointF(151, 73), 20, 20);
-  glow(p, QPointF(140, 80), 60, QColor(255, 245, 220, 40));
+  shadow.addEllipse(moonAt + QPointF(30, -19), 55, 55);
+  glow(p, moonAt, 170, QColor(255, 245, 220, 40));
   p.setBrush(QColor(0xf6, 0xee, 0xd4));
   p.drawPath(moon.subtracted(shadow));
 
-  const QPointF sun(400, 268);
-  glow(p, sun, 170, QColor(255, 214, 150, 160));
+  const QPointF sun(1580, 965);
+  glow(p, sun, 560, QColor(255, 214, 150, 160));
   p.setBrush(QColor(0xff, 0xd9, 0x9a));
-  p.drawEllipse(sun, 30, 30);
+  p.drawEllipse(sun, 96, 96);
 
   p.setBrush(QColor(0x86, 0x58, 0x7c));
-  p.drawPath(hill(w, 270, h, {{16, 420, 0.3}, {7, 150, 2.2}}));
+  p.drawPath(hill(w, 980, h, {{55, 1500, 0.3}, {24, 540, 2.2}}));
   p.setBrush(QColor(0x52, 0x3a, 0x66));
-  p.drawPath(hill(w, 312, h, {{22, 560, 2.0}, {8, 190, 0.4}}));
+  p.drawPath(hill(w, 1130, h, {{75, 2000, 2.0}, {27, 680, 0.4}}));
   p.setBrush(QColor(0x2d, 0x24, 0x44));
-  p.drawPath(hill(w, 352, h, {{20, 700, 4.4}, {6, 230, 1.2}}));
+  p.drawPath(hill(w, 1270, h, {{68, 2500, 4.4}, {20, 820, 1.2}}));
   return image;
 }
 
 QByteArray LeafMetafile() {
-  // 6 x 4 inches at 1440 units to the inch, drawn in the same units.
-  const int w = 8640, h = 5760;
+  // 20.25 x 11.4 inches at 1440 units to the inch: a screen of 1920x1080 at 96 dpi and a few pixels
+  // more, so that centred at its own size it still fills such a screen whose reported size in
+  // millimetres rounds its density down to 95. The leaf is laid out on a 6 x 4 inch sketch
+  // (8640 x 5760) that is scaled up to the frame's height and set in its middle.
+  const int w = 29160, h = 16416;
+  const double kScale = h / 5760.0;
+  const QPointF offset((w - 8640 * kScale) / 2, 0);
+  auto place = [&](QPointF sketch) { return (sketch * kScale + offset).toPoint(); };
+  auto size = [&](double sketch) { return static_cast<int>(std::lround(sketch * kScale)); };
+  // A circle or oval of the sketch, given by its top-left corner and size there.
+  auto box = [&](double x, double y, double width, double height) {
+    return QRect(place(QPointF(x, y)), QSize(size(width), size(height)));
+  };
+
   WmfWriter wmf(QRect(0, 0, w, h), 1440);
   wmf.setWindowOrg(QPoint(0, 0));
   wmf.setWindowExt(QSize(w, h));
@@ -271,16 +254,20 @@ QByteArray LeafMetafile() {
     brush = next;
   };
   auto outline = [&](QRgb colour, int width) {
-    const int next = width > 0 ? wmf.createPen(colour, width) : wmf.createNullPen();
+    const int next = width > 0 ? wmf.createPen(colour, size(width)) : wmf.createNullPen();
     wmf.selectObject(next);
     wmf.deleteObject(pen);
     pen = next;
   };
 
+  // Soft shapes in the wide margins, pale enough to stay behind the leaf.
+  fill(qRgb(0xe6, 0xef, 0xd8));
+  wmf.ellipse(box(-1900, 300, 2400, 2000));
+  wmf.ellipse(box(8300, 3300, 2300, 1900));
   fill(qRgb(0xf6, 0xe8, 0xc2));
-  wmf.ellipse(QRect(6000, 520, 1700, 1700));
+  wmf.ellipse(box(6000, 520, 1700, 1700));
   fill(qRgb(0xe3, 0xee, 0xd3));
-  wmf.ellipse(QRect(600, 3900, 2600, 1400));
+  wmf.ellipse(box(600, 3900, 2600, 1400));
 
   // The leaf lies along an axis from its stem to its tip.
   const QPointF base(1900, 4550), tip(6700, 1450);
@@ -299,8 +286,7 @@ QByteArray LeafMetafile() {
     const QPointF d = b - a;
     const double l = std::hypot(d.x(), d.y());
     const QPointF n(-d.y() / l, d.x() / l);
-    wmf.polygon({(a + n * wa).toPoint(), (b + n * wb).toPoint(), (b - n * wb).toPoint(),
-                 (a - n * wa).toPoint()});
+    wmf.polygon({place(a + n * wa), place(b + n * wb), place(b - n * wb), place(a - n * wa)});
   };
 
   fill(qRgb(0x5e, 0x8f, 0x3e));
@@ -310,11 +296,11 @@ QByteArray LeafMetafile() {
   const int steps = 40;
   for (int i = 0; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
-    leaf.append(at(t, halfWidth(t)).toPoint());
+    leaf.append(place(at(t, halfWidth(t))));
   }
   for (int i = steps - 1; i > 0; --i) {
     const double t = static_cast<double>(i) / steps;
-    leaf.append(at(t, -halfWidth(t) * 0.92).toPoint());
+    leaf.append(place(at(t, -halfWidth(t) * 0.92)));
   }
   fill(qRgb(0x7d, 0xb4, 0x5a));
   outline(qRgb(0x4f, 0x86, 0x3a), 36);
@@ -334,10 +320,10 @@ QByteArray LeafMetafile() {
 
   fill(qRgb(0xf2, 0xfa, 0xfc));
   outline(qRgb(0xb5, 0xd3, 0xdd), 14);
-  const QPoint drop1 = at(0.55, 460).toPoint();
-  wmf.ellipse(QRect(drop1 - QPoint(150, 150), QSize(300, 300)));
-  const QPoint drop2 = at(0.36, -420).toPoint();
-  wmf.ellipse(QRect(drop2 - QPoint(95, 95), QSize(190, 190)));
+  const QPointF drop1 = at(0.55, 460);
+  wmf.ellipse(box(drop1.x() - 150, drop1.y() - 150, 300, 300));
+  const QPointF drop2 = at(0.36, -420);
+  wmf.ellipse(box(drop2.x() - 95, drop2.y() - 95, 190, 190));
 
   wmf.deleteObject(brush);
   wmf.deleteObject(pen);

@@ -10,6 +10,10 @@ source "$(dirname "$0")/../journey-lib.sh"
 rm -f "$LULLET_DIR"/*.jpg "$LULLET_DIR"/*.bmp
 picture="$LULLET_DIR/Lullet Dusk.gif"
 metafile="$LULLET_DIR/Lullet Leaf.wmf"
+# The bundled pictures fill a screen; cut to 640x400 and a quarter of its inches, their tiles
+# repeat on it.
+cut_middle "$picture" 640x400
+shrink_metafile "$metafile" 4
 POINTS=("3 3" "100 50" "320 200" "630 399" "17 388" "200 150" "450 300")
 write_options False "" 1 20
 start_lullet
@@ -82,10 +86,10 @@ echo "checked 20 pixels of ${tw}x$th tiles"
 step "a tiled metafile"
 close_preview "$saver"
 # A placeable metafile's header holds its frame (left, top, right, bottom) and its units per inch;
-# at 96 dpi that makes the tile's size in pixels.
+# at 96 dpi that makes the tile's size in pixels, rounded to the nearest.
 read -r _ _ _ left top right bottom inch < <(od -An -t d2 -N 16 "$metafile")
-mw=$(((right - left) * 96 / inch))
-mh=$(((bottom - top) * 96 / inch))
+mw=$((((right - left) * 192 / inch + 1) / 2))
+mh=$((((bottom - top) * 192 / inch + 1) / 2))
 # The image list's second entry, "Lullet Leaf.wmf": click into the list, then the Down key.
 click_at "$main" 40 51
 xdotool key --clearmodifiers Down

@@ -15,6 +15,9 @@ source "$(dirname "$0")/../monitors-lib.sh"
 
 need_tools fluxbox Xvfb xrandr
 
+# The rest windows' plain ground must show around the picture.
+small_picture_only
+
 step "a desktop of two monitors"
 start_monitor_display 3200x1080
 set_monitor L 1920x1080+0+0 primary

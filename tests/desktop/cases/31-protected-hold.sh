@@ -12,6 +12,9 @@ source "$(dirname "$0")/../tray-lib.sh"
 # shellcheck source=tests/desktop/monitors-lib.sh
 source "$(dirname "$0")/../monitors-lib.sh"
 
+# The toolbar's strip must show the rest screen's plain ground, as the strip above it does.
+small_picture_only
+
 # Whether ID is full screen: window state, and its inside at 0,0 covering 1280x1024 unframed.
 full_screen() {  # ID
   wm_state_has "$1" _NET_WM_STATE_FULLSCREEN || return 1

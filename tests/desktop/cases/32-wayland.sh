@@ -11,6 +11,9 @@ source "$(dirname "$0")/../journey-lib.sh"
 # shellcheck source=tests/desktop/wayland-lib.sh
 source "$(dirname "$0")/../wayland-lib.sh"
 
+# The rest window's plain ground must show at the output's corners.
+small_picture_only
+
 at_exit wayland_stop
 
 fail() {

@@ -15,6 +15,8 @@ pick_first_picture() { click_at "$main" 40 35; }
 # The GIF first in the list, a metafile second: the GIF's colours are exact, pixel for pixel.
 rm -f "$LULLET_DIR"/*.jpg "$LULLET_DIR"/*.bmp
 picture="$LULLET_DIR/Lullet Dusk.gif"
+# Cut to 640x400 from the bundled one, which fills a screen: a centred copy and tiles then show.
+cut_middle "$picture" 640x400
 read -r tw th < <(identify -format '%w %h\n' "$picture" | head -1)
 write_options False "" 1 20
 start_lullet

@@ -17,6 +17,10 @@ source "$(dirname "$0")/../journey-lib.sh"
 source "$(dirname "$0")/../monitors-lib.sh"
 
 need_tools kwin_wayland Xwayland xdotool xprop xwininfo xrandr xlogo gdbus
+
+# The rest windows' plain ground must show around the picture.
+small_picture_only
+
 at_exit kwin_stop
 
 # The session a Plasma Wayland login gives its programs; Qt's own platform is left to choose.
