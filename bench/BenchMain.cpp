@@ -9,7 +9,8 @@
 
 namespace lullet::bench {
 void registerWmfBenchmarks();
-}
+void registerBundledPictureBenchmarks();
+}  // namespace lullet::bench
 
 int main(int argc, char* argv[]) {
   QTemporaryDir config;
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   lullet::bench::registerWmfBenchmarks();
+  lullet::bench::registerBundledPictureBenchmarks();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,6 +1,7 @@
 // Pictures: a 24-megapixel photo loaded and drawn into the rest screen's centred box, BMP and GIF
 // pictures far larger than the screen decoded for it (with the growth of the peak RSS each
-// decode makes), and every WMF fixture parsed and played.
+// decode makes), the bundled pictures decoded for a screen, and every WMF fixture parsed and
+// played.
 #include "BenchSupport.h"
 #include "picture/Picture.h"
 #include "platform/Units.h"
@@ -186,6 +187,21 @@ void wmfPlay(benchmark::State& run, const QString& path) {
 }  // namespace
 
 namespace lullet::bench {
+
+// The pictures the install comes with, as the build made them, each decoded for a 1920 x 1080
+// screen as a centred rest draws it (a tile's repaints are BM_TileWallpaper's matter).
+void registerBundledPictureBenchmarks() {
+  const QDir media(QStringLiteral(LULLET_MEDIA_DIR));
+  for (const QString& name : media.entryList({QStringLiteral("Lullet *")}, QDir::Files)) {
+    if (name.endsWith(QStringLiteral(".wav"))) continue;
+    const QString path = media.filePath(name);
+    benchmark::RegisterBenchmark(("BM_DecodeBundled/" + name.mid(7).toStdString()).c_str(),
+                                 decodeForScreen, path)
+        ->ArgNames({"scaled"})
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 void registerWmfBenchmarks() {
   const QDir fixtures(wmfFixtureFolder());
