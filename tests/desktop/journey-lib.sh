@@ -147,20 +147,20 @@ ms_as_secs() {  # MS
   printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100))
 }
 
-# Cuts the middle WxH out of the picture FILE, into OUT (default FILE itself), in FILE's format:
-# for cases that need a picture smaller than a screen, the bundled ones covering a whole monitor.
-cut_middle() {  # FILE WxH [OUT]
-  /usr/bin/convert "${1}[0]" -gravity center -crop "${2}+0+0" +repage "${3:-$1}" ||
+# Cuts the picture FILE to its middle WxH, in place and in its own format: for cases that need a
+# picture smaller than a screen, the bundled ones covering a whole monitor.
+cut_middle() {  # FILE WxH
+  /usr/bin/convert "${1}[0]" -gravity center -crop "${2}+0+0" +repage "$1" ||
     fail "cannot cut the middle $2 out of $1"
 }
 
-# Leaves one picture in the program folder, a 640x400 cut from the middle of the bundled JPEG, in
-# place of the bundled ones: for cases that look for the rest screen's plain ground around its
-# picture. Call before start_lullet.
-small_picture_only() {
-  cut_middle "$LULLET_DIR/Lullet Meadow.jpg" 640x400 "$CASE_TEMP/Small.jpg"
-  rm -f "$LULLET_DIR"/*.{jpg,bmp,wmf,gif}
-  mv "$CASE_TEMP/Small.jpg" "$LULLET_DIR/"
+# Makes each bundled picture smaller than a screen, in place: the JPEG and the GIF cut to their
+# middle 640x400, the metafile a third of its inches (the BMP tile is small already). For cases
+# that look for the rest screen's plain ground around its picture. Call before start_lullet.
+small_pictures() {
+  cut_middle "$LULLET_DIR/Lullet Meadow.jpg" 640x400
+  cut_middle "$LULLET_DIR/Lullet Dusk.gif" 640x400
+  shrink_metafile "$LULLET_DIR/Lullet Leaf.wmf" 3
 }
 
 # Rewrites the placeable header of the metafile FILE to say FACTOR times its units per inch (its

@@ -16,7 +16,7 @@ source "$(dirname "$0")/../monitors-lib.sh"
 need_tools fluxbox Xvfb xrandr
 
 # The rest windows' plain ground must show around the picture.
-small_picture_only
+small_pictures
 
 step "a desktop of two monitors"
 start_monitor_display 3200x1080

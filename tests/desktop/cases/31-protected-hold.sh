@@ -13,7 +13,7 @@ source "$(dirname "$0")/../tray-lib.sh"
 source "$(dirname "$0")/../monitors-lib.sh"
 
 # The toolbar's strip must show the rest screen's plain ground, as the strip above it does.
-small_picture_only
+small_pictures
 
 # Whether ID is full screen: window state, and its inside at 0,0 covering 1280x1024 unframed.
 full_screen() {  # ID

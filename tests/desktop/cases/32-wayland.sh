@@ -12,7 +12,7 @@ source "$(dirname "$0")/../journey-lib.sh"
 source "$(dirname "$0")/../wayland-lib.sh"
 
 # The rest window's plain ground must show at the output's corners.
-small_picture_only
+small_pictures
 
 at_exit wayland_stop
 

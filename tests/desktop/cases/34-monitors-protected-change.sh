@@ -13,7 +13,7 @@ source "$(dirname "$0")/../monitors-lib.sh"
 need_tools openbox Xvfb xrandr
 
 # The rest windows' plain ground must show around the picture.
-small_picture_only
+small_pictures
 
 # Takes screenshots into FILE until one shows the rest windows' plain COLOUR at each X,Y given;
 # fails otherwise. Generous: on a loaded machine a screenshot of this wide screen alone takes

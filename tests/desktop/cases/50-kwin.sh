@@ -19,7 +19,7 @@ source "$(dirname "$0")/../monitors-lib.sh"
 need_tools kwin_wayland Xwayland xdotool xprop xwininfo xrandr xlogo gdbus
 
 # The rest windows' plain ground must show around the picture.
-small_picture_only
+small_pictures
 
 at_exit kwin_stop
 
