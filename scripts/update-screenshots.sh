@@ -13,10 +13,19 @@ copy() {
     echo "missing: $art/$1" >&2
   fi
 }
+# A full 1920x1080 screen, at half its size for the README.
+copy_half() {
+  if [[ -s $art/$1 ]]; then
+    convert "$art/$1" -resize 50% "$repo/docs/$2"
+    echo "docs/$2 <- $1 (half size)"
+  else
+    echo "missing: $art/$1" >&2
+  fi
+}
 copy 01-first-run/wizard-window.png wizard.png
 copy 01-first-run/settings-window-alone.png main-window.png
-copy 10-rest-cycle/rest-screen.png rest-screen-centred.png
-copy 12-wallpaper/wallpaper-wmf.png rest-screen-tiled-wmf.png
+copy_half "56-bundled-pictures/centred-Meadow.jpg.png" rest-screen-centred.png
+copy_half 56-bundled-pictures/tiled-scale1.png rest-screen-tiled.png
 copy 14-tray/tray-tooltip-crop.png tray-tooltip.png
 copy 08-about/about-window.png about.png
 copy 40-tray-menu/tray-menu-crop.png tray-menu.png
