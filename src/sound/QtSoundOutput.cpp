@@ -59,10 +59,16 @@ SoundOutput::Start QtSoundOutput::start(PcmSound sound) {
   auto* buffer = new QBuffer(sink);
   buffer->setData(sound.samples);
   buffer->open(QIODevice::ReadOnly);
-  // Idle means every sample, the trailing silence included, has gone to the server.
-  QObject::connect(sink, &QAudioSink::stateChanged, sink, [this, sink](QAudio::State state) {
-    if (sink == sink_ && (state == QAudio::IdleState || state == QAudio::StoppedState)) release();
-  });
+  // Idle with the buffer read to its end means every sample, the trailing silence included, has
+  // gone to the server. Idle with samples left is an underrun (the user-interface thread was busy,
+  // say decoding a rest's picture): the sink goes on feeding the rest, so the sound is kept.
+  QObject::connect(
+      sink, &QAudioSink::stateChanged, sink, [this, sink, buffer](QAudio::State state) {
+        if (sink != sink_) return;
+        if (state == QAudio::StoppedState || (state == QAudio::IdleState && buffer->atEnd())) {
+          release();
+        }
+      });
   sink->start(buffer);
   if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {
     const QAudio::Error error = sink->error();
