@@ -121,8 +121,7 @@ void Saver::primaryMoved() {
 
 void Saver::showEvent(QShowEvent* event) {
   Form::showEvent(event);
-  // The frame's size is known only once the window manager has framed the window.
-  for (int delay : {0, 100, 400}) {
+  for (int delay : kCoverAgainMs) {
     QTimer::singleShot(delay, this, [this] { coverScreen(); });
   }
   if (!covers_) {

@@ -74,8 +74,7 @@ void RestScreenCover::closeEvent(QCloseEvent* event) {
 
 void RestScreenCover::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // The frame's size is known only once the window manager has framed the window.
-  for (int delay : {0, 100, 400}) {
+  for (int delay : kCoverAgainMs) {
     QTimer::singleShot(delay, this, [this] { placeOn(screen()); });
   }
 }

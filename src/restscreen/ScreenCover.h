@@ -15,4 +15,9 @@ bool CoversByFullScreen();
 // called again when the screen changed.
 void CoverScreen(QWidget& window, QScreen* screen);
 
+// When, in milliseconds after a rest window is shown, it covers its screen again: its frame's size
+// is known only once the window manager has framed it, which on a busy machine (or while the first
+// paint decodes a large picture) can take a second or more.
+inline constexpr int kCoverAgainMs[] = {0, 100, 400, 1000, 2500};
+
 }  // namespace lullet
