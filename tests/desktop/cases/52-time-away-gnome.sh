@@ -66,11 +66,24 @@ cp -a "$LULLET_DIR" "$native_dir/lullet"
 
 step "on: both Lullets started with the choice made"
 count_time_away true
+# Mutter has counted idle time since it started: input stands in until both countdowns are seen
+# past their first second, so that the full interval seen next is the countdown put back.
+(
+  while :; do
+    mutter_reset_idletime
+    sleep 0.5
+  done
+) &
+starter=$!
+at_exit kill "$starter"
 start_both
 main=$(main_window 15) || fail "no settings window on XWayland"
-wait_title "$main" '^Take a break in ' 10 >/dev/null || fail "the countdown did not start"
-harness_poll 10 native_title_is '^Take a break in ' ||
+running='^Take a break in (1:5[0-8]|1:[0-4][0-9]|0:[0-9]+) Minutes$'
+wait_title "$main" "$running" 10 >/dev/null || fail "the countdown did not start"
+harness_poll 10 native_title_is "$running" ||
   fail "the native client's countdown did not start: $(native_title)"
+kill "$starter"
+wait "$starter" 2>/dev/null || true
 mutter_reset_idletime || fail "mutter refused ResetIdletime"
 away=$(now_ms)
 
