@@ -127,6 +127,7 @@ rest_shown() {
 }
 
 step "KWin with two outputs and XWayland"
+# shellcheck disable=SC2119 # without fake input: this case gives KWin no input
 kwin_start || fail "KWin did not start"
 xrandr --listmonitors
 
