@@ -10,7 +10,7 @@ class QIODevice;
 
 namespace lullet {
 
-// Decodes the part of a GIF file's first frame that `request` asks for, as Qt's reader shows it:
+// Decodes the region of a GIF file's first frame that `request` asks for, as Qt's reader shows it:
 // the frame on its logical screen, the rest of the screen in the background colour (transparent
 // when the frame has a transparent index), pixels the data does not reach black or transparent.
 // The indices are decoded as they come and only the wanted rows kept. Nullopt for a file that is
