@@ -1,4 +1,5 @@
 #include "base/HeapTrimmer.h"
+#include "base/ProcessEnd.h"
 #include "base/RandomSource.h"
 #include "desktop/DisplayCheck.h"
 #include "desktop/PlatformChoice.h"
@@ -37,9 +38,9 @@ lullet::StartChoice chooseStart(lullet::InstanceLock& lock, const lullet::Instan
       .choose();
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// The whole program: returns its exit status once its windows, tray icon and listener are gone
+// and everything it keeps is written.
+int runLullet(int argc, char* argv[]) {
   lullet::MapLargeBlocks();
   // In a Wayland session the program runs on XWayland when that answers (ChooseQtPlatform says
   // why); otherwise the toolkit chooses as usual.
@@ -111,3 +112,7 @@ int main(int argc, char* argv[]) {
   if (app.refusedToStart()) return 1;
   return QApplication::exec();
 }
+
+}  // namespace
+
+int main(int argc, char* argv[]) { lullet::EndProcess(runLullet(argc, argv)); }
