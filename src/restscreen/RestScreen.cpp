@@ -132,7 +132,10 @@ void Saver::showEvent(QShowEvent* event) {
         },
         [this] { close(); },  // closing a cover is closing the rest screen
         [this] { return comesBackWhenWindowLost(); }, [this] { primaryMoved(); },
-        [this] { return RestScreenCloseRefused(services_.state); }});
+        [this] { return RestScreenCloseRefused(services_.state); },
+        [this](std::uintptr_t screenId) {
+          return takeReadyCover_ ? takeReadyCover_(screenId) : nullptr;
+        }});
   }
   covers_->refresh();
 }

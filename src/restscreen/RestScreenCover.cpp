@@ -1,6 +1,7 @@
 #include "restscreen/RestScreenCover.h"
 
 #include "platform/ImageControl.h"
+#include "platform/WindowPixels.h"
 #include "restscreen/RestScreenCovers.h"
 #include "restscreen/ScreenCover.h"
 #include "restscreen/WallpaperTiling.h"
@@ -14,8 +15,12 @@
 namespace lullet {
 
 RestScreenCover::RestScreenCover(RestScreenCovers& covers, std::uintptr_t screenId)
-    : covers_(&covers),
-      screenId_(screenId),
+    : RestScreenCover(screenId) {
+  covers_ = &covers;
+}
+
+RestScreenCover::RestScreenCover(std::uintptr_t screenId)
+    : screenId_(screenId),
       watch_([this] { replaceLostWindow(); }),
       keeper_(*this, [this] { return covers_ && covers_->holding(); }) {
   setObjectName(QStringLiteral("RestScreenCover"));
@@ -40,6 +45,12 @@ void RestScreenCover::placeOn(QScreen* screen) {
   // not subtracted.
   image_->move(placedAt_.width() / 2 - image_->width() / 2,
                placedAt_.height() / 2 - image_->height() / 2);
+}
+
+void RestScreenCover::readyOn(QScreen* screen) {
+  if (!screen || isVisible()) return;
+  placeOn(screen);
+  ReadyWindowPixels(*this);
 }
 
 void RestScreenCover::showLook() {

@@ -56,6 +56,7 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
   restTimer_.setRestComing(
       [this] {
         preparer_.prepare();
+        readyCovers_.prepare();
         restMedia_.prepareSound();
       },
       60);
@@ -85,6 +86,7 @@ std::unique_ptr<Saver> Application::makeRestScreen() {
   auto saver = std::make_unique<Saver>(
       Saver::Services{state_, dialogs_, errors_, pictureSource_, restMedia_}, units_);
   saver->setPreparedPicture([this](const Picture& loaded) { return preparer_.take(loaded); });
+  saver->setReadyCovers([this](std::uintptr_t screenId) { return readyCovers_.take(screenId); });
   return saver;
 }
 
@@ -251,6 +253,7 @@ void Application::tick() {
 void Application::restScreenClosed() {
   lastRestClock_.stop();
   preparer_.drop();
+  readyCovers_.drop();
   heapTrimmer_.trimSoon();
 }
 

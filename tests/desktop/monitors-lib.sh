@@ -93,6 +93,16 @@ wait_rest_frames() {  # SECS FRAMES
 
 rest_frames_are() { [[ $(rest_frames) == "$1" ]]; }  # FRAMES
 
+# The visible rest window whose frame on the screen is WxH+X+Y, if any. Asked anew for each
+# disturbance: a rest window that comes back may come back as a new window, and its covers too.
+rest_window_at() {  # FRAME
+  local id
+  for id in $(rest_windows); do
+    [[ $(frame_on_screen "$id") == "$1" ]] && echo "$id" && return 0
+  done
+  return 1
+}
+
 # Takes a screenshot into FILE; true when it shows the rest windows' plain colour COLOUR at each
 # X,Y given and something else (the picture, or no rest window) at each !X,Y. The first spot that
 # is not so, and what it shows, is left in wrong.

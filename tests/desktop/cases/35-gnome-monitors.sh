@@ -60,7 +60,8 @@ wait_rest_held_on "$want" "the start of the rest"
 step "minimised, each rest window comes back"
 # Mutter minimises no window that offers no minimise, as the rest windows do not; a window that
 # offers it must go when minimised.
-for id in $(rest_windows); do
+while read -r frame; do
+  id=$(rest_window_at "$frame") || fail "no rest window on $frame"
   if disturb_stopped "! rest_held_on '$want'" xdotool windowminimize "$id"; then
     echo "rest window $id minimised"
   elif xprop -id "$id" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; then
@@ -69,14 +70,15 @@ for id in $(rest_windows); do
     echo "mutter did not minimise rest window $id: it offers no minimise"
   fi
   wait_rest_held_on "$want" "minimising $id"
-done
+done <<<"$want"
 
 step "unmapped, each rest window comes back"
-for id in $(rest_windows); do
+while read -r frame; do
+  id=$(rest_window_at "$frame") || fail "no rest window on $frame"
   disturb_stopped "! rest_held_on '$want'" xdotool windowunmap "$id" ||
     fail "unmapping $id did not take it away within 2 s"
   wait_rest_held_on "$want" "unmapping $id"
-done
+done <<<"$want"
 
 step "the settings window raised stays below the rest"
 over_rest() {

@@ -44,15 +44,6 @@ fail() {
   exit 1
 }
 
-# The visible rest window whose frame is WxH+X+Y, if any.
-rest_window_at() {  # FRAME
-  local id
-  for id in $(rest_windows); do
-    [[ $(frame_of "$id") == "$1" ]] && echo "$id" && return 0
-  done
-  return 1
-}
-
 # Whether frames WxH+X+Y A and B share any pixel.
 frames_overlap() {  # A B
   local aw ah ax ay bw bh bx by

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+namespace lullet {
+
+// Makes a hidden window's pixels ready before it first shows: its window in the window system,
+// its backing store at the window's size, and every page of that memory written once. A
+// screen-sized backing store is new memory that the system hands over page by page at the first
+// write (some 10 ms for a 1920x1080 screen on a virtual machine); done ahead, that time is not
+// spent between the window's showing and its first frame. A shown window is left alone.
+void ReadyWindowPixels(QWidget& window);
+
+}  // namespace lullet
