@@ -11,4 +11,10 @@ namespace lullet {
 // spent between the window's showing and its first frame. A shown window is left alone.
 void ReadyWindowPixels(QWidget& window);
 
+// For a window just shown, before its first paint: sizes its backing store now and has a thread
+// of its own have the system hand over the store's pages, while the window waits for the window
+// manager to map it. The first paint then writes to memory that is already there. Nothing is
+// written to the pixels; a store Qt sizes anew later is simply new memory again.
+void FaultInWindowPixels(QWidget& window);
+
 }  // namespace lullet

@@ -5,6 +5,7 @@
 #include "base/RuntimeError.h"
 #include "picture/ScreenPixels.h"
 #include "platform/ImageControl.h"
+#include "platform/WindowPixels.h"
 #include "restscreen/RestPictureChoice.h"
 #include "restscreen/RestScreenCovers.h"
 #include "restscreen/RestScreenRules.h"
@@ -121,6 +122,7 @@ void Saver::primaryMoved() {
 
 void Saver::showEvent(QShowEvent* event) {
   Form::showEvent(event);
+  FaultInWindowPixels(*this);
   for (int delay : kCoverAgainMs) {
     QTimer::singleShot(delay, this, [this] { coverScreen(); });
   }

@@ -85,6 +85,9 @@ void RestScreenCover::closeEvent(QCloseEvent* event) {
 
 void RestScreenCover::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // A cover made ready ahead has its pages already; one made at the rest has them handed over
+  // while it waits to be mapped.
+  FaultInWindowPixels(*this);
   for (int delay : kCoverAgainMs) {
     QTimer::singleShot(delay, this, [this] { placeOn(screen()); });
   }
