@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <thread>
 
@@ -20,16 +21,15 @@ namespace {
 // 5.14) nothing happens and the first paint faults the pages in as before.
 void faultIn(const uchar* start, qsizetype bytes) {
 #ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(start);
-  std::uintptr_t end = begin + static_cast<std::uintptr_t>(bytes);
-  begin = (begin + page - 1) & ~(page - 1);
-  end &= ~(page - 1);
-  if (end <= begin) return;
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is the image's, rounded to its pages
-  std::thread([begin, end] {
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-  }).detach();
+  const auto page = static_cast<qsizetype>(sysconf(_SC_PAGESIZE));
+  const auto offset = static_cast<qsizetype>(reinterpret_cast<std::uintptr_t>(start) % page);
+  const qsizetype skip = offset == 0 ? 0 : page - offset;
+  if (page <= 0 || bytes <= skip) return;
+  const auto length = static_cast<std::size_t>((bytes - skip) / page * page);
+  if (length == 0) return;
+  // Only the kernel touches the pages, and it writes nothing to them.
+  void* first = const_cast<uchar*>(start + skip);
+  std::thread([first, length] { madvise(first, length, MADV_POPULATE_WRITE); }).detach();
 #else
   Q_UNUSED(start);
   Q_UNUSED(bytes);
