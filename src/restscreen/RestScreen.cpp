@@ -134,10 +134,7 @@ void Saver::showEvent(QShowEvent* event) {
         },
         [this] { close(); },  // closing a cover is closing the rest screen
         [this] { return comesBackWhenWindowLost(); }, [this] { primaryMoved(); },
-        [this] { return RestScreenCloseRefused(services_.state); },
-        [this](std::uintptr_t screenId) {
-          return takeReadyCover_ ? takeReadyCover_(screenId) : nullptr;
-        }});
+        [this] { return RestScreenCloseRefused(services_.state); }});
   }
   covers_->refresh();
 }

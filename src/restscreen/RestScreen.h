@@ -8,7 +8,6 @@
 #include "restscreen/RestScreenState.h"
 #include "restscreen/RestWindowKeeper.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,7 +18,6 @@ class Dialogs;
 class ErrorReporter;
 class ImageControl;
 class RestPictureChoice;
-class RestScreenCover;
 class RestScreenCovers;
 class RestScreenSource;
 
@@ -75,12 +73,6 @@ class Saver : public Form {
     takePrepared_ = std::move(take);
   }
 
-  // Asked as the rest screen shows for an extra window made ready ahead for a monitor (see
-  // ReadyCovers::take); a monitor without one gets a new window.
-  void setReadyCovers(std::function<RestScreenCover*(std::uintptr_t)> take) {
-    takeReadyCover_ = std::move(take);
-  }
-
   // The extra windows on the other monitors; null while the rest screen is not shown.
   RestScreenCovers* covers() const { return covers_.get(); }
 
@@ -108,7 +100,6 @@ class Saver : public Form {
   OverviewKeeper overviewKeeper_;
   std::unique_ptr<RestScreenCovers> covers_;
   std::function<std::optional<lullet::Picture>(const lullet::Picture&)> takePrepared_;
-  std::function<RestScreenCover*(std::uintptr_t)> takeReadyCover_;
 };
 
 }  // namespace lullet

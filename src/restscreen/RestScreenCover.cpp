@@ -15,12 +15,8 @@
 namespace lullet {
 
 RestScreenCover::RestScreenCover(RestScreenCovers& covers, std::uintptr_t screenId)
-    : RestScreenCover(screenId) {
-  covers_ = &covers;
-}
-
-RestScreenCover::RestScreenCover(std::uintptr_t screenId)
-    : screenId_(screenId),
+    : covers_(&covers),
+      screenId_(screenId),
       watch_([this] { replaceLostWindow(); }),
       keeper_(*this, [this] { return covers_ && covers_->holding(); }) {
   setObjectName(QStringLiteral("RestScreenCover"));
@@ -45,12 +41,6 @@ void RestScreenCover::placeOn(QScreen* screen) {
   // not subtracted.
   image_->move(placedAt_.width() / 2 - image_->width() / 2,
                placedAt_.height() / 2 - image_->height() / 2);
-}
-
-void RestScreenCover::readyOn(QScreen* screen) {
-  if (!screen || isVisible()) return;
-  placeOn(screen);
-  ReadyWindowPixels(*this);
 }
 
 void RestScreenCover::showLook() {
@@ -85,8 +75,6 @@ void RestScreenCover::closeEvent(QCloseEvent* event) {
 
 void RestScreenCover::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // A cover made ready ahead has its pages already; one made at the rest has them handed over
-  // while it waits to be mapped.
   FaultInWindowPixels(*this);
   for (int delay : kCoverAgainMs) {
     QTimer::singleShot(delay, this, [this] { placeOn(screen()); });

@@ -24,13 +24,6 @@ class RestScreenCover : public QWidget {
 
  public:
   RestScreenCover(RestScreenCovers& covers, std::uintptr_t screenId);
-  // One made ready ahead of a rest (ReadyCovers), belonging to no rest screen yet.
-  explicit RestScreenCover(std::uintptr_t screenId);
-
-  // A cover made ready ahead joins the covers of the rest screen that shows.
-  void belongTo(RestScreenCovers& covers) { covers_ = &covers; }
-  // Ahead of a rest: put on `screen` with its window and pixels ready, still hidden.
-  void readyOn(QScreen* screen);
 
   std::uintptr_t screenId() const { return screenId_; }
   // The screen area it was last put on.

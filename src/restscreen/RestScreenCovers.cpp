@@ -75,12 +75,7 @@ void RestScreenCovers::refresh() {
     }
   }
   for (const ScreenPlace& place : changes.add) {
-    RestScreenCover* cover = services_.readyCover ? services_.readyCover(place.id) : nullptr;
-    if (cover) {
-      cover->belongTo(*this);
-    } else {
-      cover = new RestScreenCover(*this, place.id);
-    }
+    auto* cover = new RestScreenCover(*this, place.id);
     covers_.push_back(cover);
     // Held first: a held cover is placed full screen rather than framed.
     cover->keeper().refresh();

@@ -48,8 +48,6 @@ class RestScreenCovers : public QObject {
     std::function<void()> primaryMoved;
     // While true (a protected rest) the covers are kept above everything, full screen.
     std::function<bool()> holding;
-    // A cover made ready ahead for the screen of that id (ReadyCovers::take), or null.
-    std::function<RestScreenCover*(std::uintptr_t)> readyCover = {};
   };
 
   // Follows the window system's screens.

@@ -56,7 +56,6 @@ Application::Application(QString appFolder, PlatformServices platform, std::func
   restTimer_.setRestComing(
       [this] {
         preparer_.prepare();
-        readyCovers_.prepare();
         restMedia_.prepareSound();
       },
       60);
@@ -86,7 +85,6 @@ std::unique_ptr<Saver> Application::makeRestScreen() {
   auto saver = std::make_unique<Saver>(
       Saver::Services{state_, dialogs_, errors_, pictureSource_, restMedia_}, units_);
   saver->setPreparedPicture([this](const Picture& loaded) { return preparer_.take(loaded); });
-  saver->setReadyCovers([this](std::uintptr_t screenId) { return readyCovers_.take(screenId); });
   return saver;
 }
 
@@ -253,7 +251,6 @@ void Application::tick() {
 void Application::restScreenClosed() {
   lastRestClock_.stop();
   preparer_.drop();
-  readyCovers_.drop();
   heapTrimmer_.trimSoon();
 }
 

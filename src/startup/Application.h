@@ -13,7 +13,6 @@
 #include "rest/RestMedia.h"
 #include "rest/RestTimer.h"
 #include "rest/RestWarning.h"
-#include "restscreen/ReadyCovers.h"
 #include "restscreen/RestPicturePreparer.h"
 #include "restscreen/RestScreen.h"
 #include "settings/AtomicFileWriter.h"
@@ -81,7 +80,6 @@ class Application {
   // Counts a protected rest that is still on the screen after the settings window has closed.
   const QTimer& lastRestClock() const { return lastRestClock_; }
   const RestPicturePreparer& restPicturePreparer() const { return preparer_; }
-  const ReadyCovers& readyCovers() const { return readyCovers_; }
   // Gives the heap's free pages back once start-up, or a rest screen, is over.
   const HeapTrimmer& heapTrimmer() const { return heapTrimmer_; }
   const QString& appFolder() const { return appFolder_; }
@@ -165,8 +163,6 @@ class Application {
   MainWindowMediaSource mediaSource_;
   // The next rest's picture, decoded ahead of it.
   RestPicturePreparer preparer_;
-  // The next rest's windows on the monitors besides the primary one, made ready ahead of it.
-  ReadyCovers readyCovers_;
   FormSlot<Saver> saver_;
   FormSlot<About> about_;
   RestMedia restMedia_;

@@ -1,7 +1,5 @@
-// A window's pixels got ready before its first paint: made ahead for a hidden window, handed over
-// by the system while a shown one waits to be mapped. What counts is memory: the pages of the
-// backing store in place before anything paints, and nothing drawn into them meanwhile that the
-// window would show.
+// A window's pixels handed over by the system while the window, just shown, waits to be mapped:
+// the pages of its backing store in place before anything paints into them.
 #include "platform/WindowPixels.h"
 
 #include <QApplication>
@@ -52,25 +50,6 @@ class WindowPixelsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void aHiddenWindowGetsItsStoreAheadInItsColour() {
-    QWidget window;
-    window.resize(1920, 1080);
-    window.setAutoFillBackground(true);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, QColor(40, 90, 30));
-    window.setPalette(palette);
-    lullet::ReadyWindowPixels(window);
-    QVERIFY(!window.isVisible());
-    QVERIFY(window.testAttribute(Qt::WA_WState_Created));
-    QCOMPARE(window.backingStore()->size(), QSize(1920, 1080));
-    const bool filled = withStoreImage(window, [](QImage* image) {
-      return image != nullptr && image->size() == QSize(1920, 1080) &&
-             image->pixelColor(0, 0) == QColor(40, 90, 30) &&
-             image->pixelColor(1919, 1079) == QColor(40, 90, 30);
-    });
-    QVERIFY(filled);
-  }
-
   void aShownWindowsStoreIsInMemoryBeforeItsFirstPaint() {
     QWidget window;
     window.resize(1920, 1080);
@@ -94,7 +73,6 @@ class WindowPixelsTest : public QObject {
     QWidget window;
     auto* child = new QWidget(&window);
     child->resize(300, 200);
-    lullet::ReadyWindowPixels(*child);
     lullet::FaultInWindowPixels(*child);
     QVERIFY(!window.testAttribute(Qt::WA_WState_Created));
   }

@@ -1,17 +1,13 @@
 // The extra rest windows following the monitors during a rest: a monitor plugged in gets one, a
-// monitor unplugged loses its own, another primary moves the rest screen; and the windows made
-// ready ahead of a rest, which the rest then shows. The monitors here are scripted; the covers
-// still go onto the offscreen platform's two screens behind them.
+// monitor unplugged loses its own, another primary moves the rest screen. The monitors here are
+// scripted; the covers still go onto the offscreen platform's two screens behind them.
 #include "restscreen/QtScreenEvents.h"
-#include "restscreen/ReadyCovers.h"
 #include "restscreen/RestScreenCover.h"
 #include "restscreen/RestScreenCovers.h"
 #include "restscreen/ScreenEvents.h"
 #include "support/TwoMonitors.h"
 
 #include <QApplication>
-#include <QBackingStore>
-#include <QPointer>
 #include <QScreen>
 #include <QtTest>
 
@@ -81,29 +77,6 @@ QString nameOf(std::uintptr_t id) {
   return QStringLiteral("?");
 }
 
-std::unique_ptr<ScriptedScreens> scriptedScreens(const Places& places, std::uintptr_t primary) {
-  auto scripted = std::make_unique<ScriptedScreens>();
-  scripted->places = places;
-  scripted->primaryId = primary;
-  return scripted;
-}
-
-// Whether `cover` is a hidden window ready to show at once: its window made and its backing store
-// at its size, all of it in the window's colour.
-bool readyToShow(RestScreenCover& cover) {
-  if (cover.isVisible() || !cover.testAttribute(Qt::WA_WState_Created)) return false;
-  QBackingStore* store = cover.backingStore();
-  if (store == nullptr || store->size() != cover.size()) return false;
-  store->beginPaint(QRegion(cover.rect()));
-  const auto* pixels = dynamic_cast<QImage*>(store->paintDevice());
-  const QColor colour = cover.palette().color(cover.backgroundRole());
-  const bool filled = pixels != nullptr && pixels->size() == cover.size() &&
-                      pixels->pixelColor(0, 0) == colour &&
-                      pixels->pixelColor(pixels->width() - 1, pixels->height() - 1) == colour;
-  store->endPaint();
-  return filled;
-}
-
 QList<RestScreenCover*> coverWindows() {
   QList<RestScreenCover*> found;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -130,15 +103,16 @@ class RestScreenCoversTest : public QObject {
         .arg(primaryMoves);
   }
 
-  // A rest shown on `places`, its covers put up as the rest screen does when it shows, taking
-  // the windows `ready` made ahead when given.
-  void startRest(const Places& places, std::uintptr_t primary, ReadyCovers* ready = nullptr) {
-    auto scripted = scriptedScreens(places, primary);
+  // A rest shown on `places`, its covers put up as the rest screen does when it shows.
+  void startRest(const Places& places, std::uintptr_t primary) {
+    auto scripted = std::make_unique<ScriptedScreens>();
+    scripted->places = places;
+    scripted->primaryId = primary;
     screens = scripted.get();
-    RestScreenCovers::Services services{[] { return CoverLook{}; }, [] {}, [] { return false; },
-                                        [this] { ++primaryMoves; }, [] { return false; }};
-    if (ready) services.readyCover = [ready](std::uintptr_t id) { return ready->take(id); };
-    covers = std::make_unique<RestScreenCovers>(std::move(services), std::move(scripted));
+    covers = std::make_unique<RestScreenCovers>(
+        RestScreenCovers::Services{[] { return CoverLook{}; }, [] {}, [] { return false; },
+                                   [this] { ++primaryMoves; }, [] { return false; }},
+        std::move(scripted));
     covers->refresh();
   }
 
@@ -216,85 +190,6 @@ class RestScreenCoversTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(covers->covers().size(), 1u);
     QCOMPARE(covers->covers().front(), cover.data());
-  }
-
-  // Ahead of a rest, one hidden window for each monitor a rest covers besides the primary one.
-  void coversAreMadeReadyForTheMonitorsBesidesThePrimary_data() {
-    QTest::addColumn<Places>("places");
-    QTest::addColumn<bool>("rightIsPrimary");
-    QTest::addColumn<QString>("readyFor");
-    QTest::newRow("left primary") << Places{left(), right()} << false << "right";
-    QTest::newRow("right primary") << Places{left(), right()} << true << "left";
-    QTest::newRow("a mirror of the primary") << Places{left(), right(kInsideLeft)} << false << "";
-    QTest::newRow("one monitor") << Places{left()} << false << "";
-  }
-  void coversAreMadeReadyForTheMonitorsBesidesThePrimary() {
-    QFETCH(Places, places);
-    QFETCH(bool, rightIsPrimary);
-    QFETCH(QString, readyFor);
-    const std::uintptr_t primary = rightIsPrimary ? rightId() : leftId();
-    ReadyCovers ready(scriptedScreens(places, primary), ReadyCovers::kKeepMs);
-    ready.prepare();
-    QStringList found;
-    for (RestScreenCover* cover : coverWindows()) {
-      found.append(nameOf(cover->screenId()));
-      QVERIFY(readyToShow(*cover));
-      QCOMPARE(cover->geometry(), QtScreenEvents::screenOf(cover->screenId())->geometry());
-    }
-    QCOMPARE(found.join(QLatin1Char(' ')), readyFor);
-    QCOMPARE(ready.count(), static_cast<int>(found.size()));
-  }
-
-  // The rest shows the window made ready for a monitor instead of making another; a monitor
-  // without one still gets its own.
-  void aRestShowsTheCoverMadeReadyForItsMonitor() {
-    ReadyCovers ready(scriptedScreens({left(), right()}, leftId()), ReadyCovers::kKeepMs);
-    ready.prepare();
-    QCOMPARE(coverWindows().size(), 1);
-    QPointer<RestScreenCover> made = coverWindows().front();
-    startRest({left(), right()}, leftId(), &ready);
-    QCOMPARE(covers->covers().size(), 1u);
-    QCOMPARE(covers->covers().front(), made.data());
-    QVERIFY(made->isVisible());
-    QCOMPARE(ready.count(), 0);
-    QCOMPARE(coverWindows().size(), 1);
-
-    // Made ready for the right monitor; the rest comes with the right one primary.
-    covers.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(made.isNull());
-    ready.prepare();
-    made = coverWindows().front();
-    startRest({left(), right()}, rightId(), &ready);
-    QCOMPARE(covers->covers().size(), 1u);
-    QCOMPARE(nameOf(covers->covers().front()->screenId()), QStringLiteral("left"));
-    QVERIFY(covers->covers().front() != made.data());
-    QCOMPARE(ready.count(), 1);  // left for the rest screen's closing, or its time to end
-    ready.drop();
-    QVERIFY(made.isNull());
-  }
-
-  // Covers made ready are taken once, replaced by the next preparation, and let go of when no
-  // rest takes them in time.
-  void readyCoversAreTakenOnceAndNotKept() {
-    ReadyCovers ready(scriptedScreens({left(), right()}, leftId()), 200);
-    ready.prepare();
-    QPointer<RestScreenCover> first = coverWindows().front();
-    ready.prepare();
-    QVERIFY(first.isNull());
-    QCOMPARE(coverWindows().size(), 1);
-
-    QCOMPARE(ready.take(leftId()), nullptr);
-    std::unique_ptr<RestScreenCover> taken(ready.take(rightId()));
-    QVERIFY(taken != nullptr);
-    QCOMPARE(ready.take(rightId()), nullptr);
-    taken.reset();
-
-    ready.prepare();
-    QPointer<RestScreenCover> waiting = coverWindows().front();
-    QVERIFY(!waiting.isNull());
-    QTRY_VERIFY(waiting.isNull());
-    QCOMPARE(ready.count(), 0);
   }
 };
 

@@ -1,17 +1,12 @@
-// The next rest's picture and its windows on the other monitor are prepared in the minute before
-// the rest, and a random choice is still drawn at the rest, with the same draws in the same order.
-// Two monitors side by side.
+// The next rest's picture is prepared in the minute before the rest, and a random choice is still
+// drawn at the rest, with the same draws in the same order.
 #include "platform/FileListBox.h"
 #include "platform/ImageControl.h"
-#include "restscreen/RestScreenCover.h"
-#include "restscreen/RestScreenCovers.h"
 #include "support/SettingsLines.h"
-#include "support/TwoMonitors.h"
 #include "unit/startup/ApplicationFixture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QPointer>
 #include <QtTest>
 
 using namespace lullet;
@@ -50,36 +45,6 @@ class RestPreparationTest : public QObject, protected test::ApplicationFixture {
     QVERIFY(!app->restPicturePreparer().preparing());  // taken by the rest screen
     QCOMPARE(shownPicture(), QStringLiteral("b.jpg"));
     QCOMPARE(random.drawn, 0);
-  }
-
-  // The rest's window on the other monitor is made in the last minute, hidden, and is the one the
-  // rest shows; none is left once the rest is over.
-  void otherMonitorsWindowIsMadeInTheLastMinute() {
-    const auto covers = [] {
-      QList<RestScreenCover*> found;
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* cover = qobject_cast<RestScreenCover*>(widget)) found.append(cover);
-      }
-      return found;
-    };
-    QVERIFY(covers().isEmpty());
-    app->restTimer().Timer1_Timer();  // 59 s to go
-    QCOMPARE(app->readyCovers().count(), 1);
-    QCOMPARE(covers().size(), 1);
-    QPointer<RestScreenCover> ready = covers().front();
-    QVERIFY(!ready->isVisible());
-    for (int tick = 2; tick <= 61; ++tick) app->restTimer().Timer1_Timer();
-    QCOMPARE(app->state().Resting, kTrue);
-    QCOMPARE(app->readyCovers().count(), 0);
-    QCOMPARE(covers().size(), 1);
-    QCOMPARE(covers().front(), ready.data());
-    QVERIFY(ready->isVisible());
-    QCOMPARE(ready->frameGeometry(), test::kRightMonitor);
-
-    app->saver().Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(ready.isNull());
-    QVERIFY(covers().isEmpty());
   }
 
   // The sound output is made ready with the picture, once, so that the first sound of a run does
@@ -122,5 +87,5 @@ class RestPreparationTest : public QObject, protected test::ApplicationFixture {
   }
 };
 
-int main(int argc, char** argv) { return test::RunOnTwoMonitors<RestPreparationTest>(argc, argv); }
+QTEST_MAIN(RestPreparationTest)
 #include "RestPreparationTest.moc"
