@@ -3,7 +3,9 @@
 # one monitor and on two, on a quiet machine and with every core busy; the memory it takes with
 # pictures of every kind and size, against idle + 3 x the screens' pixels x 4 bytes + 16 MiB; the
 # memory a minute after a rest against before it; and a soak of many rests in a row with the
-# folder's pictures in turn. Prints one Markdown table, and the soak's curve below it.
+# folder's pictures in turn; and beside the first frames, the toolkit's floor: a bare Qt program
+# (bare_rest.cpp) showing a plain window on each monitor. Prints one Markdown table, and the
+# soak's curve below it.
 #
 # Usage: bench/process/rest-cost.sh [--reps N] [--soak N] BUILD_DIR
 #   BUILD_DIR  a build with the benchmarks (-DLULLET_BUILD_BENCH=ON), Release for figures worth
@@ -82,6 +84,10 @@ folder_with() { # NAME PICTURE...
   echo "$dir"
 }
 
+# shellcheck disable=SC2046 # pkg-config prints several flags
+g++ -O2 -fPIC -std=c++17 "$here/bare_rest.cpp" -o "$work/bare_rest" \
+  $(pkg-config --cflags --libs Qt6Widgets) || exit 1
+
 echo "rest-cost: making the pictures" >&2
 pictures=$work/pictures
 mkdir -p "$pictures"
@@ -104,21 +110,36 @@ drive() { # OUT FOLDER ARGS...
   }
 }
 
-# The median first frame of a run, with every core busy when BUSY is 1.
-latency() { # OUT FOLDER BUSY
+# Runs COMMAND..., with one CPU hog on every core when BUSY is 1.
+loaded() { # BUSY COMMAND...
   local hog=""
-  if (($3)); then
+  if (($1)); then
     stress-ng --cpu "$(nproc)" --timeout 600 >/dev/null 2>&1 &
     hog=$!
     sleep 1
   fi
-  drive "$1" "$2" --runs "$reps" --after-ms 300
+  shift
+  "$@"
   local rc=$?
   if [[ -n $hog ]]; then
     kill "$hog" 2>/dev/null
     wait "$hog" 2>/dev/null
   fi
   return $rc
+}
+
+# The median first frame of a run, with every core busy when BUSY is 1.
+latency() { # OUT FOLDER BUSY
+  loaded "$3" drive "$1" "$2" --runs "$reps" --after-ms 300
+}
+
+# The same for the bare Qt program (the toolkit's floor).
+floor_latency() { # OUT BUSY
+  loaded "$2" "$work/bare_rest" "$reps" >"$1" 2>>"$work/driver.log" || {
+    echo "rest-cost: the bare Qt program failed (see below)" >&2
+    tail -n 20 "$work/driver.log" >&2
+    return 1
+  }
 }
 
 idle_rss() { awk '$1 == "idle" {print $3}' "$1"; }
@@ -170,6 +191,10 @@ measure_desktop() { # SCREEN MONITORS
     "25 ms" "$(verdict "$quiet" 25)"
   row "Tick to first frame, $label, 6000x4000 JPEG, every core busy (median of $reps)" \
     "$busy ms" "40 ms" "$(verdict "$busy" 40)"
+  floor_latency "$work/floor-quiet$monitors" 0 || return 1
+  floor_latency "$work/floor-busy$monitors" 1 || return 1
+  row "The floor: a bare Qt program's plain window a monitor, show to first frame, $label, quiet / busy (median of $reps)" \
+    "$(median "$work/floor-quiet$monitors") / $(median "$work/floor-busy$monitors") ms" "" ""
 
   echo "rest-cost: $label: peak memory for each picture" >&2
   local picture name folder idle top
