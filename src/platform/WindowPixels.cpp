@@ -22,9 +22,10 @@ namespace {
 void faultIn(const uchar* start, qsizetype bytes) {
 #ifdef MADV_POPULATE_WRITE
   const auto page = static_cast<qsizetype>(sysconf(_SC_PAGESIZE));
+  if (page <= 0) return;
   const auto offset = static_cast<qsizetype>(reinterpret_cast<std::uintptr_t>(start) % page);
   const qsizetype skip = offset == 0 ? 0 : page - offset;
-  if (page <= 0 || bytes <= skip) return;
+  if (bytes <= skip) return;
   const auto length = static_cast<std::size_t>((bytes - skip) / page * page);
   if (length == 0) return;
   // Only the kernel touches the pages, and it writes nothing to them.
