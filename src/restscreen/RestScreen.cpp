@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorReporter.h"
 #include "base/RuntimeError.h"
+#include "desktop/WindowIconHint.h"
 #include "picture/ScreenPixels.h"
 #include "platform/ImageControl.h"
 #include "platform/WindowPixels.h"
@@ -122,6 +123,7 @@ void Saver::primaryMoved() {
 
 void Saver::showEvent(QShowEvent* event) {
   Form::showEvent(event);
+  leaveOutWindowIcon(*this);
   FaultInWindowPixels(*this);
   for (int delay : kCoverAgainMs) {
     QTimer::singleShot(delay, this, [this] { coverScreen(); });

@@ -1,5 +1,6 @@
 #include "restscreen/RestScreenCover.h"
 
+#include "desktop/WindowIconHint.h"
 #include "platform/ImageControl.h"
 #include "platform/WindowPixels.h"
 #include "restscreen/RestScreenCovers.h"
@@ -75,6 +76,7 @@ void RestScreenCover::closeEvent(QCloseEvent* event) {
 
 void RestScreenCover::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  leaveOutWindowIcon(*this);
   FaultInWindowPixels(*this);
   for (int delay : kCoverAgainMs) {
     QTimer::singleShot(delay, this, [this] { placeOn(screen()); });

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Two monitors (one X screen split into RandR monitors): a preview covers both, the rest screen
-# on the primary one and a second rest window on the other, each with the picture. When the
-# monitors change during the preview (one replaced by another of another size and place, one
-# removed, one added, the primary resized) the rest windows follow at once (within a few seconds)
-# and none is left over. Closing the rest window on the second monitor ends the preview: every
-# rest window goes, and the program goes on. Then a protected rest (the program started again on
-# a faster clock) covers both monitors too, refuses to close from the second one, and ends on time
-# leaving no window.
+# on the primary one and a second rest window on the other, each with the picture and no icon of
+# its own. When the monitors change during the preview (one replaced by another of another size
+# and place, one removed, one added, the primary resized) the rest windows follow at once (within
+# a few seconds) and none is left over. Closing the rest window on the second monitor ends the
+# preview: every rest window goes, and the program goes on. Then a protected rest (the program
+# started again on a faster clock) covers both monitors too, refuses to close from the second one,
+# and ends on time leaving no window.
 set -euo pipefail
 # shellcheck source=tests/desktop/journey-lib.sh
 source "$(dirname "$0")/../journey-lib.sh"
@@ -49,6 +49,17 @@ harness_poll 5 ground_drawn "$ARTIFACTS/preview.png" || fail "the desktop shows 
 harness_poll 5 rest_shows "$ARTIFACTS/preview.png" "$plain" 1940,60 3180,1000 '!960,540' \
   '!2560,512' || fail "the preview on two monitors: $wrong"
 # What shows beyond the right monitor's bottom edge (1024 to 1080) is no monitor's.
+
+step "the rest windows carry no icon of their own, the settings window does"
+# A rest covers every taskbar; switchers find the installed icon by the window's class.
+xprop -id "$main" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL)' ||
+  fail "the settings window has no icon"
+for id in $(rest_windows); do
+  icon=$(xprop -id "$id" _NET_WM_ICON)
+  [[ $icon == *'not found'* ]] || fail "rest window $id has an icon: ${icon:0:80}"
+  class=$(xprop -id "$id" WM_CLASS)
+  [[ $class == *'"Lullet"'* ]] || fail "rest window $id has the class $class"
+done
 
 step "the second monitor replaced by one of another size and place"
 xrandr --delmonitor R
