@@ -14,7 +14,8 @@
 #   --soak N   rests in the soak (default 100; 0 leaves it out)
 # Runs on the private desktop of tests/desktop/harness.sh (Xvfb, fluxbox, PulseAudio's null sink,
 # so the rests' sound plays), at 1920x1080 and then at 3840x1080 split into two 1920x1080
-# monitors. Takes about 15 minutes with the defaults, most of it the soak and the minute after a
+# monitors; the two monitors' first frames also under openbox, mutter (on X11) and no window
+# manager. Takes about 20 minutes with the defaults, most of it the soak and the minute after a
 # rest. "Busy" is stress-ng with one CPU hog per core this script may use.
 set -uo pipefail
 
@@ -152,8 +153,12 @@ mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN {print (v != "" && v <= l) ? "met" : "missed"}'; }
 
 # harness_start and harness_stop set the traps of their own: the scratch folder goes too.
-start_desktop() { # WxH
-  HARNESS_SCREEN=$1 harness_start || return 1
+# One 1920x1080 monitor, or two side by side; under fluxbox unless WM names another.
+start_desktop() { # MONITORS [WM]
+  local screen=1920x1080 monitors=""
+  (($1 == 2)) && screen=3840x1080 monitors="1920x1080+0+0 1920x1080+1920+0"
+  HARNESS_SCREEN=$screen HARNESS_MONITORS=$monitors HARNESS_WM=${2:-fluxbox} harness_start ||
+    return 1
   trap 'harness_stop; rm -rf -- "$work"' EXIT
 }
 stop_desktop() {
@@ -164,17 +169,10 @@ stop_desktop() {
 rows=()
 row() { rows+=("| $1 | $2 | $3 | $4 |"); }
 
-# One desktop: SCREEN WxH, MONITORS 1 or 2.
-measure_desktop() { # SCREEN MONITORS
-  local screen=$1 monitors=$2 pixels label
-  start_desktop "$screen" || return 1
-  if ((monitors == 2)); then
-    if ! xrandr --setmonitor left 1920/508x1080/286+0+0 screen >/dev/null ||
-      ! xrandr --setmonitor right 1920/508x1080/286+1920+0 none >/dev/null; then
-      echo "rest-cost: the two monitors could not be set" >&2
-      return 1
-    fi
-  fi
+# One desktop of MONITORS 1920x1080 monitors (1 or 2) under fluxbox.
+measure_desktop() { # MONITORS
+  local monitors=$1 pixels label
+  start_desktop "$monitors" || return 1
   pixels=$((monitors * 1920 * 1080))
   label="$monitors monitor$( ((monitors > 1)) && echo s) of 1920x1080"
   local limit_extra=$((3 * pixels * 4 / 1024 + 16 * 1024))
@@ -211,8 +209,28 @@ measure_desktop() { # SCREEN MONITORS
   stop_desktop
 }
 
+# The first frames on two monitors under the other window managers, and with none: how much of
+# them is the window manager's.
+compare_window_managers() {
+  local wm photo label
+  for wm in openbox mutter none; do
+    echo "rest-cost: 2 monitors under $wm: first frame, quiet and busy" >&2
+    start_desktop 2 "$wm" || return 1
+    photo=$(folder_with "photo-$wm" "$pictures/Photo 6000x4000.jpg")
+    latency "$work/quiet-$wm" "$photo" 0 || return 1
+    latency "$work/busy-$wm" "$photo" 1 || return 1
+    floor_latency "$work/floor-quiet-$wm" 0 || return 1
+    floor_latency "$work/floor-busy-$wm" 1 || return 1
+    label="under $wm"
+    [[ $wm == none ]] && label="no window manager"
+    row "Tick to first frame, 2 monitors, $label: quiet / busy; the floor: quiet / busy (medians of $reps)" \
+      "$(median "$work/quiet-$wm") / $(median "$work/busy-$wm") ms; $(median "$work/floor-quiet-$wm") / $(median "$work/floor-busy-$wm") ms" "" ""
+    stop_desktop
+  done
+}
+
 measure_after() {
-  start_desktop 1920x1080 || return 1
+  start_desktop 1 || return 1
   echo "rest-cost: the minute after a rest" >&2
   local folder
   folder=$(folder_with after "$pictures/Photo 6000x4000.jpg")
@@ -252,8 +270,9 @@ measure_after() {
   stop_desktop
 }
 
-measure_desktop 1920x1080 1 || exit 1
-measure_desktop 3840x1080 2 || exit 1
+measure_desktop 1 || exit 1
+measure_desktop 2 || exit 1
+compare_window_managers || exit 1
 measure_after || exit 1
 
 echo

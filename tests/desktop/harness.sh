@@ -16,6 +16,9 @@
 #     Neither xdpyinfo nor xprop shows selection owners, so a ten-line Xlib check is compiled into
 #     the temp folder (cc or g++, with libx11-dev; both come with scripts/deps.sh build).
 #   - an empty HOME and XDG_RUNTIME_DIR (0700) for the program, Qt on xcb, the C.UTF-8 locale.
+# HARNESS_MONITORS ("WxH+X+Y ...", 96 dpi, the first one primary) splits the screen into RandR
+# monitors before the window manager starts, so it knows them. HARNESS_WM runs another window
+# manager instead of fluxbox: openbox, mutter (GNOME's, on X11) or none; only fluxbox holds a tray.
 # It replaces the EXIT, INT, TERM and HUP traps so that harness_stop always runs; a caller that
 # needs its own EXIT trap sets it after harness_start and calls harness_stop from it.
 #
@@ -340,6 +343,50 @@ harness_fluxbox_rc() {
   : >"$rc/slitlist"
 }
 
+# The monitors of HARNESS_MONITORS, each WxH+X+Y at 96 dpi.
+_harness_set_monitors() {
+  local monitor w h x y i=0 output=screen
+  for monitor in ${HARNESS_MONITORS:-}; do
+    IFS='x+' read -r w h x y <<<"$monitor"
+    if ! xrandr --setmonitor "harness$i" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" \
+      "$output" >/dev/null 2>>"$HARNESS_LOG_DIR/xrandr.log"; then
+      _harness_log_tail "$HARNESS_LOG_DIR/xrandr.log"
+      _harness_fail "monitor $monitor could not be set"
+      return 1
+    fi
+    output=none
+    i=$((i + 1))
+  done
+}
+
+_harness_wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+_harness_start_wm() {
+  local wm=${HARNESS_WM:-fluxbox}
+  case $wm in
+    fluxbox) _harness_start_fluxbox ;;
+    none) return 0 ;;
+    *)
+      local log=$HARNESS_LOG_DIR/$wm.log home=$HARNESS_DIR/$wm pid
+      mkdir -p "$home"
+      if [[ $wm == mutter ]]; then
+        HOME=$home LC_ALL=C mutter --x11 --sm-disable >"$log" 2>&1 &
+      else
+        HOME=$home LC_ALL=C openbox --sm-disable >"$log" 2>&1 &
+      fi
+      pid=$!
+      _harness_track "$pid" "$wm"
+      if ! _harness_poll "$pid" 10000 _harness_wm_running; then
+        _harness_log_tail "$log"
+        _harness_fail "$wm did not start"
+        return 1
+      fi
+      ;;
+  esac
+}
+
 _harness_start_fluxbox() {
   local log=$HARNESS_LOG_DIR/fluxbox.log home=$HARNESS_DIR/fluxbox pid
   harness_fluxbox_rc "$home" \
@@ -379,7 +426,16 @@ harness_start() {
     return 1
   fi
   local tool
-  for tool in Xvfb xdpyinfo dbus-daemon pulseaudio pactl parecord fluxbox xdotool import; do
+  local wm=${HARNESS_WM:-fluxbox}
+  case $wm in
+    fluxbox | openbox | mutter | none) ;;
+    *)
+      _harness_fail "HARNESS_WM=$wm: not fluxbox, openbox, mutter or none"
+      return 1
+      ;;
+  esac
+  [[ $wm == none ]] && wm=
+  for tool in Xvfb xdpyinfo xprop xrandr dbus-daemon pulseaudio pactl parecord $wm xdotool import; do
     command -v "$tool" >/dev/null || {
       _harness_fail "$tool is missing (run scripts/deps.sh test)"
       return 1
@@ -412,7 +468,7 @@ harness_start() {
   export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
   if ! _harness_build_tray_check || ! _harness_start_x || ! _harness_start_dbus ||
-    ! _harness_start_pulse || ! _harness_start_fluxbox; then
+    ! _harness_start_pulse || ! _harness_set_monitors || ! _harness_start_wm; then
     harness_stop
     return 1
   fi
