@@ -14,9 +14,9 @@
 #   --soak N   rests in the soak (default 100; 0 leaves it out)
 # Runs on the private desktop of tests/desktop/harness.sh (Xvfb, fluxbox, PulseAudio's null sink,
 # so the rests' sound plays), at 1920x1080 and then at 3840x1080 split into two 1920x1080
-# monitors; the two monitors' first frames also under openbox, mutter (on X11) and no window
-# manager. Takes about 20 minutes with the defaults, most of it the soak and the minute after a
-# rest. "Busy" is stress-ng with one CPU hog per core this script may use.
+# monitors; the two monitors' first frames also under openbox and mutter (GNOME's, on X11).
+# Takes about 20 minutes with the defaults, most of it the soak and the minute after a rest.
+# "Busy" is stress-ng with one CPU hog per core this script may use.
 set -uo pipefail
 
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
@@ -209,11 +209,11 @@ measure_desktop() { # MONITORS
   stop_desktop
 }
 
-# The first frames on two monitors under the other window managers, and with none: how much of
-# them is the window manager's.
+# The first frames on two monitors under the other window managers: how much of them is the
+# window manager's.
 compare_window_managers() {
-  local wm photo label
-  for wm in openbox mutter none; do
+  local wm photo
+  for wm in openbox mutter; do
     echo "rest-cost: 2 monitors under $wm: first frame, quiet and busy" >&2
     start_desktop 2 "$wm" || return 1
     photo=$(folder_with "photo-$wm" "$pictures/Photo 6000x4000.jpg")
@@ -221,9 +221,7 @@ compare_window_managers() {
     latency "$work/busy-$wm" "$photo" 1 || return 1
     floor_latency "$work/floor-quiet-$wm" 0 || return 1
     floor_latency "$work/floor-busy-$wm" 1 || return 1
-    label="under $wm"
-    [[ $wm == none ]] && label="no window manager"
-    row "Tick to first frame, 2 monitors, $label: quiet / busy; the floor: quiet / busy (medians of $reps)" \
+    row "Tick to first frame, 2 monitors, under $wm: quiet / busy; the floor: quiet / busy (medians of $reps)" \
       "$(median "$work/quiet-$wm") / $(median "$work/busy-$wm") ms; $(median "$work/floor-quiet-$wm") / $(median "$work/floor-busy-$wm") ms" "" ""
     stop_desktop
   done

@@ -18,7 +18,7 @@
 #   - an empty HOME and XDG_RUNTIME_DIR (0700) for the program, Qt on xcb, the C.UTF-8 locale.
 # HARNESS_MONITORS ("WxH+X+Y ...", 96 dpi, the first one primary) splits the screen into RandR
 # monitors before the window manager starts, so it knows them. HARNESS_WM runs another window
-# manager instead of fluxbox: openbox, mutter (GNOME's, on X11) or none; only fluxbox holds a tray.
+# manager instead of fluxbox: openbox or mutter (GNOME's, on X11); only fluxbox holds a tray.
 # It replaces the EXIT, INT, TERM and HUP traps so that harness_stop always runs; a caller that
 # needs its own EXIT trap sets it after harness_start and calls harness_stop from it.
 #
@@ -367,7 +367,6 @@ _harness_start_wm() {
   local wm=${HARNESS_WM:-fluxbox}
   case $wm in
     fluxbox) _harness_start_fluxbox ;;
-    none) return 0 ;;
     *)
       local log=$HARNESS_LOG_DIR/$wm.log home=$HARNESS_DIR/$wm pid
       mkdir -p "$home"
@@ -428,13 +427,12 @@ harness_start() {
   local tool
   local wm=${HARNESS_WM:-fluxbox}
   case $wm in
-    fluxbox | openbox | mutter | none) ;;
+    fluxbox | openbox | mutter) ;;
     *)
-      _harness_fail "HARNESS_WM=$wm: not fluxbox, openbox, mutter or none"
+      _harness_fail "HARNESS_WM=$wm: not fluxbox, openbox or mutter"
       return 1
       ;;
   esac
-  [[ $wm == none ]] && wm=
   for tool in Xvfb xdpyinfo xprop xrandr dbus-daemon pulseaudio pactl parecord $wm xdotool import; do
     command -v "$tool" >/dev/null || {
       _harness_fail "$tool is missing (run scripts/deps.sh test)"
