@@ -1,26 +1,17 @@
 #include "desktop/TaskbarHint.h"
 
-#include <QGuiApplication>
+#include "desktop/X11Connection.h"
+
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace lullet {
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
 
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
   xcb_query_tree_reply_t* reply =
@@ -33,14 +24,12 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
 }  // namespace
 
 void setSkipTaskbar(QWidget& window, bool skip, bool mapped) {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = x11Connection();
   if (!connection) return;
   const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
-  const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
-  const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-  const xcb_atom_t skipPager = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+  const xcb_atom_t state = internX11Atom(connection, "_NET_WM_STATE", false);
+  const xcb_atom_t skipTaskbar = internX11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR", false);
+  const xcb_atom_t skipPager = internX11Atom(connection, "_NET_WM_STATE_SKIP_PAGER", false);
   if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) return;
 
   if (mapped) {

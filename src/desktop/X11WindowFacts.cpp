@@ -1,6 +1,6 @@
 #include "desktop/X11WindowFacts.h"
 
-#include <QGuiApplication>
+#include "desktop/X11Connection.h"
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -31,10 +31,6 @@ xcb_intern_atom_cookie_t askAtom(xcb_connection_t* connection, const char* name,
 std::uint32_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
   Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
   return reply ? reply->atom : 0;
-}
-
-std::uint32_t internAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists) {
-  return atomOf(connection, askAtom(connection, name, onlyIfExists));
 }
 
 // A window's outline in root coordinates, empty when it is not viewable or gone.
@@ -69,9 +65,8 @@ std::uint32_t topLevelOf(xcb_connection_t* connection, std::uint32_t root, std::
 }  // namespace
 
 X11WindowFacts::X11WindowFacts() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection()) return;
-  connection_ = x11->connection();
+  connection_ = x11Connection();
+  if (!connection_) return;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
   if (!screen) {
     connection_ = nullptr;
@@ -272,7 +267,7 @@ QRect X11WindowFacts::monitorNamed(const QByteArray& name) const {
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
   if (!randr || !randr->present) return QRect();
   // Only a name the server knows can name a monitor.
-  const std::uint32_t atom = internAtom(connection_, name.constData(), true);
+  const std::uint32_t atom = internX11Atom(connection_, name.constData(), true);
   if (atom == 0) return QRect();
   Reply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
       connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));

@@ -30,6 +30,7 @@
 #   harness_screenshot FILE [WINDOW]    PNG of the whole screen, or of one window by its X id
 #   harness_wait_window REGEX [SECS]    wait (default 10 s) for a visible window whose title matches
 #                                       REGEX (xdotool's, case-insensitive); prints its id
+#   harness_wm_running                  true while a window manager runs on the display
 #   harness_kill_pid PID [SECS]         SIGTERM, then SIGKILL after SECS (default 5), a child of this
 #                                       shell; anything else is left alone
 #   harness_alive PID                   true while PID runs (a zombie counts as ended)
@@ -359,7 +360,8 @@ _harness_set_monitors() {
   done
 }
 
-_harness_wm_running() {
+# Whether a window manager runs on the display (it names its check window on the root).
+harness_wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
@@ -377,7 +379,7 @@ _harness_start_wm() {
       fi
       pid=$!
       _harness_track "$pid" "$wm"
-      if ! _harness_poll "$pid" 10000 _harness_wm_running; then
+      if ! _harness_poll "$pid" 10000 harness_wm_running; then
         _harness_log_tail "$log"
         _harness_fail "$wm did not start"
         return 1

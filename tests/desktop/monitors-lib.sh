@@ -25,11 +25,6 @@ start_monitor_display() {  # SIZE
   harness_poll 5 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
 }
 
-# Whether a window manager runs on the display.
-wm_running() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
 # Starts fluxbox on the display; it learns the monitors that are set by then, and no later ones.
 start_monitor_wm() {
   harness_fluxbox_rc "$MONITORS_WORK/wm" \
@@ -40,7 +35,7 @@ start_monitor_wm() {
   HOME=$MONITORS_WORK/wm LC_ALL=C fluxbox -rc "$MONITORS_WORK/wm/.fluxbox/init" \
     >"$ARTIFACTS/fluxbox.log" 2>&1 &
   at_exit harness_kill_pid "$!"
-  harness_poll 5 wm_running || fail "fluxbox did not start"
+  harness_poll 5 harness_wm_running || fail "fluxbox did not start"
 }
 
 # Starts openbox on the display instead: unlike fluxbox it learns monitors that are set or changed
@@ -49,7 +44,7 @@ start_monitor_openbox() {
   mkdir -p "$MONITORS_WORK/wm"
   HOME=$MONITORS_WORK/wm LC_ALL=C openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
   at_exit harness_kill_pid "$!"
-  harness_poll 5 wm_running || fail "openbox did not start"
+  harness_poll 5 harness_wm_running || fail "openbox did not start"
 }
 
 # Sets monitor NAME to WxH+X+Y (96 dpi); the first one given PRIMARY is the primary monitor.
